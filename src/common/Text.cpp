@@ -1,0 +1,91 @@
+#include "common/Text.h"
+
+#include "common/Error.h"
+
+#include <limits>
+
+namespace quendra {
+
+namespace {
+// Windows-1252 upper/lower pairs outside ASCII: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ and the
+// Latin-1 letters À..Þ / à..þ except × and ÷.
+unsigned char foldUpper(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: break;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    return c;
+}
+
+unsigned char foldLower(unsigned char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: break;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    return c;
+}
+} // namespace
+
+char upperCase1252(char c) { return static_cast<char>(foldUpper(static_cast<unsigned char>(c))); }
+char lowerCase1252(char c) { return static_cast<char>(foldLower(static_cast<unsigned char>(c))); }
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && upperCase1252(a[i]) != upperCase1252(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string asciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return out;
+}
+
+int32_t strToInt(std::string_view text) {
+    auto fail = [&]() -> int32_t { throw Error(messages::notValidInteger(text)); };
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return fail();
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9')
+            return fail();
+        value = value * 10 + (c - '0');
+        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            return fail();
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
+        return fail();
+    return static_cast<int32_t>(value);
+}
+
+} // namespace quendra
