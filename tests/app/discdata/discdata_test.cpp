@@ -1,0 +1,198 @@
+#include "app/discdata/DiscData.h"
+#include "common/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace quendra;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(DiscDataSplit, LineEndsOfEveryKind) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF CR ends two lines
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\nb", {"a", "b"}}, // last line without an ending
+        {"a\r\n", {"a"}},       // an ending after the last line adds nothing
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\nb\0c\r\nd", {"a", "b"}}, // NUL ends the text
+        {std::string("\0abc", 4), {}},
+        {"trailing blank \r\n", {"trailing blank "}}, // nothing is trimmed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitDiscDataLines(c.bytes), c.lines) << "bytes: " << c.bytes;
+}
+
+TEST(DiscDataSplit, LongLinesAreKeptWhole) {
+    std::string longLine(10000, 'x');
+    EXPECT_EQ(splitDiscDataLines(longLine + "\r\nnext"), (Lines{longLine, "next"}));
+}
+
+TEST(DiscDataJoin, EveryLineEndsWithCrLf) {
+    EXPECT_EQ(joinDiscDataLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(joinDiscDataLines({}), "");
+}
+
+DiscDataList sample() {
+    return DiscDataList(Lines{
+        "*Spritecount", "4",           "*techsupport", "Tech support:", "*begin3", "Star Courier",
+        "Deliver",      "*End3",       "*BEGIN3",      "second copy",   "*disctwo",
+        "*BEGINADDONS", "Name one",    "one.exe",      "*****",         "",
+        "*Endaddons",   "*BEGIN100",   "Hundred",      "*disctwo ",
+    });
+}
+
+TEST(DiscDataLookup, FindLineWholeLineIgnoringCaseFirstMatchWins) {
+    auto list = sample();
+    struct Case {
+        const char* text;
+        int32_t index;
+    } cases[] = {
+        {"*SPRITECOUNT", 0}, {"*BEGIN3", 4},     {"*end3", 7},  {"*DISCTWO", 10},
+        {"*begin", -1},      {"*BEGIN3 ", -1},   {"star courier", 5},
+        {"*ENDADDONS", 16},  {"*beginaddons", 11},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list.FindLine(c.text), c.index) << c.text;
+}
+
+TEST(DiscDataLookup, MarkerBlockAndSectionReads) {
+    auto list = sample();
+    EXPECT_EQ(list.MarkerValue("*spritecount"), "4");
+    EXPECT_EQ(list.LineAfter("*techsupport", 1), "Tech support:");
+    EXPECT_EQ(list.BlockLine(3, 1), "Star Courier");
+    EXPECT_EQ(list.BlockLine(100, 1), "Hundred");
+    EXPECT_EQ(list.SectionItems("*BEGINADDONS", "*ENDADDONS"),
+              (Lines{"Name one", "one.exe", "*****", ""}));
+    // A missing marker counts as -1: offset k reads line k - 1 from the top.
+    EXPECT_EQ(list.MarkerValue("*nothing"), "*Spritecount");
+    EXPECT_EQ(list.LineAfter("*nothing", 2), "4");
+}
+
+TEST(DiscDataLookup, ReadsOutsideTheListFailWithTheSystemText) {
+    auto list = sample();
+    for (auto [marker, k, index] : {std::tuple{"*nothing", 0, -1}, std::tuple{"*disctwo ", 1, 20},
+                                    std::tuple{"*BEGIN100", 5, 22}}) {
+        try {
+            list.LineAfter(marker, k);
+            FAIL() << marker;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
+    DiscDataList empty;
+    try {
+        empty.MarkerValue("*Spritecount");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "List index out of bounds (0)");
+    }
+}
+
+TEST(DiscDataLookup, PresenceStrengths) {
+    DiscDataList top(Lines{"*disctwo", "x"});
+    EXPECT_TRUE(top.present("*DISCTWO"));
+    EXPECT_FALSE(top.presentBelowTop("*DISCTWO"));
+    DiscDataList below(Lines{"x", "*DiscTwo"});
+    EXPECT_TRUE(below.presentBelowTop("*disctwo"));
+}
+
+TEST(DiscDataLookup, BlockNumberOfReadsSeventhAndEighthCharacters) {
+    struct Case {
+        const char* line;
+        std::optional<int32_t> number;
+    } cases[] = {
+        {"*BEGIN3", 3},   {"*BEGIN12", 12}, {"*begin07", 7}, {"*BEGIN100", std::nullopt},
+        {"*BEGIN", std::nullopt}, {"abcdefX", std::nullopt}, {"prog.ex", std::nullopt},
+        {"xxxxxx9", 9},   {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockNumberOf(c.line), c.number) << c.line;
+    EXPECT_EQ(numberedMarker("*SUPPORT", 3), "*SUPPORT3");
+    EXPECT_EQ(beginMarker(12), "*BEGIN12");
+    EXPECT_EQ(endMarker(0), "*END0");
+}
+
+class DiscDataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("quendra-discdata-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "Engine" / "DATA");
+    }
+    void TearDown() override {
+        fs::permissions(root / "Engine" / "DATA", fs::perms::owner_all);
+        fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+TEST_F(DiscDataFileTest, LoadThenSaveWritesCrLfEverywhere) {
+    std::ofstream(root / "Engine/DATA/DiscData.QDX", std::ios::binary) << "a\nb\rc\n\rd";
+    DiscPaths paths(root);
+    DiscDataList list(Lines{"old"});
+    LoadDiscData(list, paths, kDiscDataFile);
+    EXPECT_EQ(list.lines(), (Lines{"a", "b", "c", "", "d"}));
+
+    SaveDiscData(list, paths, kDiscDataFile);
+    std::ifstream in(root / "Engine/DATA/DiscData.QDX", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "a\r\nb\r\nc\r\n\r\nd\r\n");
+
+    DiscDataList again;
+    LoadDiscData(again, paths, kDiscDataFile);
+    EXPECT_EQ(again, list);
+}
+
+TEST_F(DiscDataFileTest, MissingFileAndUnwritableFolderGiveTheSystemTexts) {
+    DiscPaths paths(root);
+    DiscDataList list;
+    try {
+        LoadDiscData(list, paths, kDiscDataFile);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Cannot open file engine\\data\\discdata.qdx");
+    }
+
+    fs::create_directories(root / "Engine/DATA/other.qdx");
+    try {
+        SaveDiscData(DiscDataList(Lines{"new"}), paths, "engine\\data\\other.qdx");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Cannot create file engine\\data\\other.qdx");
+    }
+
+}
+
+TEST_F(DiscDataFileTest, FailedSaveLeavesTheOldFileWhole) {
+    DiscPaths paths(root);
+    DiscDataList list;
+    std::ofstream(root / "Engine/DATA/discdata.qdx", std::ios::binary) << "keep\r\n";
+    fs::permissions(root / "Engine" / "DATA", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    try {
+        SaveDiscData(DiscDataList(Lines{"new"}), paths, kDiscDataFile);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Cannot create file engine\\data\\discdata.qdx");
+    }
+    LoadDiscData(list, paths, kDiscDataFile);
+    EXPECT_EQ(list.lines(), (Lines{"keep"})) << "a failed save leaves the old file whole";
+}
+
+} // namespace
