@@ -62,6 +62,34 @@ std::string asciiLower(std::string_view s) {
     return out;
 }
 
+char32_t unicodeFrom1252(unsigned char c) {
+    static constexpr char32_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return (c >= 0x80 && c <= 0x9F) ? k80to9F[c - 0x80] : char32_t(c);
+}
+
+std::string utf8From1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        char32_t u = unicodeFrom1252(static_cast<unsigned char>(ch));
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 int32_t strToInt(std::string_view text) {
     auto fail = [&]() -> int32_t { throw Error(messages::notValidInteger(text)); };
     size_t i = 0;

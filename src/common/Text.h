@@ -19,6 +19,12 @@ bool sameText(std::string_view a, std::string_view b);
 // ASCII-only lower case, as used for command words in page addresses.
 std::string asciiLower(std::string_view s);
 
+// The Unicode character of a Windows-1252 byte (undefined bytes map to
+// themselves, as the system's conversion does).
+char32_t unicodeFrom1252(unsigned char c);
+// 8-bit text as UTF-8, for JSON, logs and Qt strings.
+std::string utf8From1252(std::string_view text);
+
 // Decimal conversion as the system does it: optional sign, digits only, no
 // blanks, 32-bit range. Throws Error "'%s' is not a valid integer value".
 int32_t strToInt(std::string_view text);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+// What the program was asked to do on its command line.
+struct Options {
+    std::string disc;        // empty: the built-in demo disc
+    bool headless = false;
+    std::string script;      // script file for the driver
+    int scale = 1;
+    bool fullscreen = false;
+    int fps = 0;             // 0: the display's refresh rate
+    std::string shellLog;    // record shell opens here instead of launching
+    bool help = false;
+    bool version = false;
+};
+
+// Thrown for a command line that cannot be used; the text says why.
+struct UsageError {
+    std::string message;
+};
+
+Options parseCommandLine(const std::vector<std::string>& args);
+
+// The text `--help` prints.
+std::string usageText();
+
+} // namespace quendra

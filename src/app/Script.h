@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+// One command of a driver script. The script language, one command a line
+// ('#' as the first non-blank character starts a comment line):
+//
+//   frames N               run N frames
+//   move X Y               pointer moves to client (X, Y)
+//   press [left|right|middle]
+//   key CODE [alt] [ctrl] [shift]
+//   activate | deactivate
+//   wait MS                advance the virtual clock (timers, GIF animation)
+//   click adbanner|GIFImage1|GIFImage2
+//   navigate URL           a before-navigation event from the page view
+//   shot FILE.png          the window's client area (792 x 573)
+//   state [FILE]           the screen state as JSON (stdout when no FILE)
+//   editor open|select N|type FIELD TEXT|new|delete|refresh|save|load-image FILE
+struct ScriptCommand {
+    enum class Kind {
+        Frames,
+        Move,
+        Press,
+        Key,
+        Activate,
+        Deactivate,
+        Wait,
+        Click,
+        Navigate,
+        Shot,
+        State,
+        Editor,
+    };
+
+    Kind kind;
+    int line = 0;              // 1-based line number in the script
+    std::vector<int64_t> numbers; // frames N, move X Y, key CODE, wait MS, editor select N
+    std::string word;          // press button, click target, editor action
+    std::string field;         // editor type FIELD
+    std::string text;          // navigate URL, shot/state/load-image FILE, typed TEXT
+    bool alt = false, ctrl = false, shift = false;
+};
+
+// Parses a whole script; throws ScriptError naming the first bad line.
+std::vector<ScriptCommand> parseScript(const std::string& source);
+
+// The command's name as written in scripts ("frames", "editor", ...).
+const char* commandName(ScriptCommand::Kind kind);
+
+} // namespace quendra
