@@ -1,7 +1,32 @@
+#include "app/CommandLine.h"
+#include "platform/HeadlessMain.h"
+
 #include <QApplication>
 #include <QWidget>
 
+#include <iostream>
+
+using namespace quendra;
+
 int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "quendra: " << e.message << "\nTry 'quendra --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "quendra " << QUENDRA_VERSION << "\n";
+        return 0;
+    }
+    if (options.headless)
+        return runHeadless(options, argc, argv);
+
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("Quendra CDROM");

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace quendra {
+
+// `quendra --headless --script FILE`: the core on a virtual clock with no
+// window. Exit status 0 when the script ran, 2 when it could not.
+int runHeadless(const Options& options, int argc, char** argv);
+
+} // namespace quendra
