@@ -1,0 +1,130 @@
+#include "gfx/Surface.h"
+
+#include "common/Error.h"
+#include "gfx/Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace quendra {
+
+namespace {
+// Larger sides are refused outright rather than tried: no picture of the disc
+// comes near it, and a bad size must not become a huge allocation.
+constexpr int32_t kMaxSide = 16384;
+
+// Cuts one axis of a copy: the source span [s, s + len) must lie inside
+// [0, srcLimit) and the destination span [d, d + len) inside [0, destLimit);
+// whatever is cut from one is cut from the other.
+void clipAxis(int64_t& s, int64_t& d, int64_t& len, int64_t srcLimit, int64_t destLimit) {
+    if (s < 0) {
+        d -= s;
+        len += s;
+        s = 0;
+    }
+    if (d < 0) {
+        s -= d;
+        len += d;
+        d = 0;
+    }
+    len = std::min({len, srcLimit - s, destLimit - d});
+}
+
+// The keyed row copy. Written as a select on whole pixels so the compiler can
+// vectorise it; the destination is read either way.
+void copyRowKeyed(Pixel* dest, const Pixel* src, int64_t count, Pixel key) {
+    for (int64_t i = 0; i < count; ++i) {
+        Pixel s = src[i];
+        dest[i] = (s & kPixelMask) == key ? dest[i] : s;
+    }
+}
+
+uint32_t addSaturated(uint32_t channel, uint32_t add) {
+    return std::min(channel + add, 255u);
+}
+} // namespace
+
+TDrawSurface::TDrawSurface() = default;
+TDrawSurface::~TDrawSurface() = default;
+
+void TDrawSurface::setSize(int32_t width, int32_t height) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+        throw Error(formatMessage("%s cannot be made", {"Surface"}));
+    // The painter points at the old storage; it must end before that goes.
+    ReleaseCanvas();
+    try {
+        std::vector<Pixel> storage(size_t(width) * size_t(height), Pixel(0));
+        pixels_.swap(storage);
+    } catch (const std::bad_alloc&) {
+        throw Error(formatMessage("%s cannot be made", {"Surface"}));
+    }
+    width_ = width;
+    height_ = height;
+    transparentKey_ = 0;
+}
+
+TCanvas& TDrawSurface::Canvas() {
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(*this);
+    return *canvas_;
+}
+
+void TDrawSurface::ReleaseCanvas() {
+    if (canvas_)
+        canvas_->release();
+}
+
+void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
+              bool transparent) {
+    if (src == nullptr || x > dest.width() || y > dest.height())
+        return;
+    // A mirrored copy is asked for by right < left or bottom < top; nothing
+    // here needs one, so such a rectangle draws nothing.
+    if (r.right < r.left || r.bottom < r.top)
+        return;
+
+    int64_t sx = r.left, sy = r.top, dx = x, dy = y;
+    int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+    clipAxis(sx, dx, w, src->width(), dest.width());
+    clipAxis(sy, dy, h, src->height(), dest.height());
+    if (w <= 0 || h <= 0)
+        return;
+
+    const Pixel key = src->transparentKey();
+    // A copy within one surface may overlap; walk the rows from the far end
+    // when the destination lies below the source.
+    const bool upward = src == &dest && dy > sy;
+    for (int64_t i = 0; i < h; ++i) {
+        int64_t row = upward ? h - 1 - i : i;
+        const Pixel* s = src->row(int32_t(sy + row)) + sx;
+        Pixel* d = dest.row(int32_t(dy + row)) + dx;
+        if (transparent)
+            copyRowKeyed(d, s, w, key);
+        else
+            std::memmove(d, s, size_t(w) * sizeof(Pixel));
+    }
+}
+
+void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
+    const TColor rgb = resolveColor(color);
+    if (rgb == 0 || surface.empty())
+        return;
+    const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const int32_t right = std::min(r.right, surface.width());
+    const int32_t bottom = std::min(r.bottom, surface.height());
+    if (right <= left || bottom <= top)
+        return;
+
+    const uint32_t addR = rgb & 0xFF, addG = (rgb >> 8) & 0xFF, addB = (rgb >> 16) & 0xFF;
+    for (int32_t y = top; y < bottom; ++y) {
+        Pixel* p = surface.row(y);
+        for (int32_t x = left; x < right; ++x) {
+            const Pixel v = p[x];
+            p[x] = (addSaturated((v >> 16) & 0xFF, addR) << 16) |
+                   (addSaturated((v >> 8) & 0xFF, addG) << 8) | addSaturated(v & 0xFF, addB);
+        }
+    }
+}
+
+} // namespace quendra
