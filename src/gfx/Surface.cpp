@@ -31,17 +31,53 @@ void clipAxis(int64_t& s, int64_t& d, int64_t& len, int64_t srcLimit, int64_t de
     len = std::min({len, srcLimit - s, destLimit - d});
 }
 
-// The keyed row copy. Written as a select on whole pixels so the compiler can
-// vectorise it; the destination is read either way.
+// Four pixels at a time in the compiler's portable vector type (SSE2 or NEON
+// underneath); the compiler does not vectorise these loops by itself.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+constexpr int64_t kLanes = 4;
+
+Lanes loadLanes(const Pixel* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(Pixel* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Keeps the destination pixel wherever the source pixel's colour is the key.
 void copyRowKeyed(Pixel* dest, const Pixel* src, int64_t count, Pixel key) {
-    for (int64_t i = 0; i < count; ++i) {
-        Pixel s = src[i];
-        dest[i] = (s & kPixelMask) == key ? dest[i] : s;
+    int64_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const Lanes s = loadLanes(src + i);
+        const Lanes keep = (Lanes)((s & kPixelMask) == key);
+        storeLanes(dest + i, (loadLanes(dest + i) & keep) | (s & ~keep));
+    }
+    for (; i < count; ++i) {
+        if ((src[i] & kPixelMask) != key)
+            dest[i] = src[i];
     }
 }
 
-uint32_t addSaturated(uint32_t channel, uint32_t add) {
-    return std::min(channel + add, 255u);
+// Adds pixels byte by byte, each byte clamped at 255, a whole word at once:
+// the low seven bits of each byte are added apart from the top bit so that no
+// carry crosses into the next byte, then bytes that overflowed are set to $FF.
+// Works alike on one pixel and on a vector of them.
+template <typename T> T addSaturated(T a, T b) {
+    const uint32_t low = 0x7F7F7F7Fu, high = 0x80808080u;
+    const T sum = ((a & low) + (b & low)) ^ ((a ^ b) & high);
+    const T overflow = ((a & b) | ((a | b) & ~sum)) & high;
+    return (sum | ((overflow >> 7) * 0xFFu)) & kPixelMask;
+}
+
+void addRow(Pixel* p, int64_t count, Pixel add) {
+    const Lanes adds = {add, add, add, add};
+    int64_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        storeLanes(p + i, addSaturated(loadLanes(p + i), adds));
+    for (; i < count; ++i)
+        p[i] = addSaturated(p[i], add);
 }
 } // namespace
 
@@ -116,15 +152,9 @@ void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
     if (right <= left || bottom <= top)
         return;
 
-    const uint32_t addR = rgb & 0xFF, addG = (rgb >> 8) & 0xFF, addB = (rgb >> 16) & 0xFF;
-    for (int32_t y = top; y < bottom; ++y) {
-        Pixel* p = surface.row(y);
-        for (int32_t x = left; x < right; ++x) {
-            const Pixel v = p[x];
-            p[x] = (addSaturated((v >> 16) & 0xFF, addR) << 16) |
-                   (addSaturated((v >> 8) & 0xFF, addG) << 8) | addSaturated(v & 0xFF, addB);
-        }
-    }
+    const Pixel add = ColorMatch(rgb);
+    for (int32_t y = top; y < bottom; ++y)
+        addRow(surface.row(y) + left, right - left, add);
 }
 
 } // namespace quendra
