@@ -1,0 +1,104 @@
+#include "gfx/BuiltinSounds.h"
+#include "gfx/DXSound.h"
+#include "gfx/Wave.h"
+#include "gfx/WaveList.h"
+#include "platform/SdlAudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using namespace quendra;
+
+namespace {
+
+std::vector<int16_t> readSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+size_t firstNonZero(const std::vector<int16_t>& samples) {
+    return size_t(std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; }) -
+                  samples.begin());
+}
+
+// The delay d at which `captured`, from `start` on, is exactly one klick
+// plus a second one d frames later, clamped to 16 bits.
+std::optional<size_t> overlapDelay(const std::vector<int16_t>& captured, size_t start,
+                                   const std::vector<int16_t>& klick) {
+    const size_t n = klick.size();
+    for (size_t d = 0; d < n; ++d) {
+        if (start + n + d > captured.size())
+            break;
+        bool match = true;
+        for (size_t t = 0; t < n + d && match; ++t) {
+            int32_t sum = (t < n ? klick[t] : 0) + (t >= d ? klick[t - d] : 0);
+            match = captured[start + t] == std::clamp<int32_t>(sum, INT16_MIN, INT16_MAX);
+        }
+        if (match)
+            return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(SdlAudioDevice, TwoOverlappingKlicksReachTheDeviceAsTheirClampedSum) {
+    auto file = std::filesystem::temp_directory_path() /
+                ("quendra-sdl-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    SdlAudioDevice device;
+    TDXSound sound(&device);
+    TDXWaveList waves;
+    addFormWaves(waves);
+    sound.Initialize(waves);
+    ASSERT_TRUE(sound.Initialized());
+    ASSERT_TRUE(waves.FindWave("klick").Initialized());
+
+    TWaveCollectionItem& klick = waves.FindWave("klick");
+    klick.PlayWave(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    klick.PlayWave(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    waves.Finalize();
+    device.close();
+
+    std::vector<int16_t> captured = readSamples(file);
+    std::filesystem::remove(file);
+    std::vector<int16_t> samples = readWave(klickWave()).samples;
+    size_t first = firstNonZero(captured);
+    ASSERT_LT(first, captured.size()) << "the device received only silence";
+    size_t start = first - firstNonZero(samples);
+    std::optional<size_t> delay = overlapDelay(captured, start, samples);
+    ASSERT_TRUE(delay) << "the output is not two klicks summed";
+    EXPECT_GT(*delay, 0u) << "the second play started later, so the two must be offset";
+}
+
+TEST(SdlAudioDevice, WithoutAWorkingDriverTheSoundStaysOffAndWavesAreSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlAudioDevice device;
+    EXPECT_FALSE(device.open(22050, 1));
+
+    TDXSound sound(&device);
+    TDXWaveList waves;
+    addFormWaves(waves);
+    sound.Initialize(waves);
+    EXPECT_FALSE(sound.Initialized());
+    EXPECT_FALSE(waves.FindWave("klick").Initialized());
+    waves.FindWave("klick").PlayWave(false);
+    waves.FindWave("rollover").PlayWave(true);
+}
