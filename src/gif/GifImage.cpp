@@ -1,0 +1,158 @@
+#include "gif/GifImage.h"
+
+#include "common/DiscFiles.h"
+#include "common/Error.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace quendra {
+
+namespace {
+
+// Shortest time a frame stays on screen at Speed 100.
+constexpr int64_t kMinFrameTimeMs = 50;
+// A GIF file larger than this is not read at all.
+constexpr uintmax_t kMaxGifFileBytes = 256u << 20;
+
+} // namespace
+
+TGIFImage::TGIFImage(TimerHost& timers) : timers_(timers), tickTimer_(timers) {
+    tickTimer_.OnTimer = [this] { tick(); };
+}
+
+void TGIFImage::setSpeed(int percent) {
+    speed_ = std::max(percent, 1);
+}
+
+bool TGIFImage::LoadGif(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+
+    std::string bytes;
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    bool readable = !error && size <= kMaxGifFileBytes;
+    if (readable) {
+        try {
+            bytes = readFileBytes(file, file.string());
+        } catch (const Error&) {
+            readable = false;
+        }
+    }
+
+    tickTimer_.setEnabled(false);
+    composite_.reset();
+    picture_.reset();
+    ++loads_;
+    current_ = 1;
+    passes_ = 1;
+    repeatCount_ = 1;
+    ended_ = false;
+    firstTick_ = true;
+
+    std::optional<GifPicture> decoded;
+    if (readable)
+        decoded = decodeGif(bytes, {FirstImageOnly, OnProgress});
+    if (!decoded) {
+        repaint(GifRepaint::Ordinary);
+        return false;
+    }
+    picture_ = std::make_unique<GifPicture>(std::move(*decoded));
+    repeatCount_ = picture_->RepeatCount;
+    composite_ = std::make_unique<GifComposite>(*picture_);
+    if (AutoSize) {
+        Width = picture_->Width;
+        Height = picture_->Height;
+    }
+    composite_->compose(0);
+    repaint(GifRepaint::Ordinary);
+    return true;
+}
+
+int64_t TGIFImage::frameTime(int frame) const {
+    const int64_t delay = picture_->Frames[size_t(frame - 1)].Delay;
+    return std::max(delay, kMinFrameTimeMs) * 100 / speed_;
+}
+
+void TGIFImage::paintHappened() {
+    if (animationPaint_)
+        return;
+    if (Animate && picture_ && picture_->Frames.size() > 1 && !ended_) {
+        tickTimer_.setInterval(frameTime(current_));
+        tickTimer_.setEnabled(true);
+    } else {
+        tickTimer_.setEnabled(false);
+    }
+}
+
+void TGIFImage::tick() {
+    if (!Animate || !picture_)
+        return;
+    const int64_t started = timers_.nowMs();
+    const uint64_t load = loads_;
+    const int frames = int(picture_->Frames.size());
+
+    if (OnChanging)
+        OnChanging();
+    if (loads_ != load)
+        return;
+    if (firstTick_) {
+        // Frame 1 has been on screen since the load; this tick only re-arms.
+        firstTick_ = false;
+    } else {
+        composite_->dispose((current_ == 1 ? frames : current_ - 1) - 1);
+        composite_->compose(current_ - 1);
+        animationPaint_ = true;
+        repaint(GifRepaint::Animation);
+        animationPaint_ = false;
+        if (loads_ != load)
+            return;
+    }
+
+    const int64_t spent = timers_.nowMs() - started;
+    tickTimer_.setInterval(std::max<int64_t>(frameTime(current_) - spent, 1));
+
+    const bool wrapped = current_ == frames;
+    if (!wrapped) {
+        ++current_;
+    } else if (!Loop && repeatCount_ > 0 && ++passes_ > repeatCount_) {
+        // Ended: the last frame stays on screen.
+        ended_ = true;
+        tickTimer_.setEnabled(false);
+    } else {
+        current_ = 1;
+    }
+
+    if (OnChange)
+        OnChange();
+    if (wrapped && OnWrapAnimation)
+        OnWrapAnimation();
+}
+
+void TGIFImage::repaint(GifRepaint kind) {
+    if (OnRepaint)
+        OnRepaint(kind);
+}
+
+void TGIFImage::Invalidate() {
+    repaint(GifRepaint::Ordinary);
+}
+
+void TGIFImage::Click() {
+    if (OnClick)
+        OnClick();
+}
+
+bool TGIFImage::PaintsThroughMask() const {
+    return composite_ && composite_->hasMask() && picture_->Frames.front().Transparent;
+}
+
+std::vector<GifRect> TGIFImage::PictureRects() const {
+    if (!picture_)
+        return {};
+    return pictureRects(Width, Height, picture_->Width, picture_->Height,
+                        {Center, Stretch, StretchRatio, StretchBigOnly, Tile});
+}
+
+} // namespace quendra
