@@ -8,8 +8,9 @@
 
 namespace quendra {
 
-HeadlessDriver::HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out)
-    : form_(form), clock_(clock), out_(out) {}
+HeadlessDriver::HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out, int fps,
+                               std::function<void(const std::string&)> shot)
+    : form_(form), clock_(clock), out_(out), fps_(fps > 0 ? fps : 60), shot_(std::move(shot)) {}
 
 void HeadlessDriver::run(const std::vector<ScriptCommand>& commands) {
     for (const auto& command : commands)
@@ -25,9 +26,34 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
     case Kind::Wait:
         clock_.advance(command.numbers.at(0));
         return;
+    case Kind::Frames:
+        runFrames(command.numbers.at(0));
+        return;
+    case Kind::Activate:
+    case Kind::Deactivate:
+        form_.setApplicationActive(command.kind == Kind::Activate);
+        return;
+    case Kind::Shot:
+        try {
+            shot_(command.text);
+        } catch (const std::exception& e) {
+            throw ScriptError(command.line, e.what());
+        }
+        return;
     default:
         throw ScriptError(command.line, std::string("'") + commandName(command.kind) +
                                             "' is not available in this version");
+    }
+}
+
+void HeadlessDriver::runFrames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        // One frame period of 1000 / fps ms, the remainder carried over so
+        // that no rounding drifts.
+        frameTimeCarry_ += 1000;
+        clock_.advance(frameTimeCarry_ / fps_);
+        frameTimeCarry_ %= fps_;
+        form_.idle(clock_.nowMs());
     }
 }
 

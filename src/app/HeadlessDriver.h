@@ -3,7 +3,9 @@
 #include "app/Script.h"
 #include "common/VirtualClock.h"
 
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quendra {
@@ -14,7 +16,9 @@ class TMainForm;
 // drives every timer, so a run is exact and repeatable.
 class HeadlessDriver {
 public:
-    HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out);
+    // `shot` writes the client area as a user sees it to a PNG file.
+    HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out, int fps,
+                   std::function<void(const std::string& file)> shot);
 
     // Runs the commands in order. A command the program cannot carry out
     // throws ScriptError naming its line.
@@ -22,11 +26,15 @@ public:
 
 private:
     void runOne(const ScriptCommand& command);
+    void runFrames(int64_t count);
     void writeState(const ScriptCommand& command);
 
     TMainForm& form_;
     VirtualClock& clock_;
     std::ostream& out_;
+    int fps_;
+    std::function<void(const std::string&)> shot_;
+    int64_t frameTimeCarry_ = 0;
 };
 
 } // namespace quendra

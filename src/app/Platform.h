@@ -18,6 +18,19 @@ public:
     virtual void setCaption(const std::string& text) = 0;
     // The shell's open action on a name; the result is not reported.
     virtual void shellOpen(const std::string& file) = 0;
+    // Sends the embedded page view to an address or a file path.
+    virtual void navigate(const std::string& address) = 0;
+    // Loads a GIF file of the disc into one of the banner controls
+    // ("adbanner", "GIFImage1", "GIFImage2"); a missing file changes nothing.
+    virtual void loadGif(const std::string& control, const std::string& fileName) = 0;
+    // Shows the disc data editor (the main form's copy of the list is current).
+    virtual void openEditor() = 0;
+    // A sound of the form's wave list was started.
+    virtual void soundPlayed(const std::string& name) = 0;
+    // Frees the embedded page view (shutdown).
+    virtual void freeBrowser() = 0;
+    // Asks the application to end once the current event has been handled.
+    virtual void terminate() = 0;
 };
 
 } // namespace quendra

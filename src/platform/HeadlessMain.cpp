@@ -4,6 +4,8 @@
 #include "app/MainForm.h"
 #include "app/RecordingPlatform.h"
 #include "app/ScriptError.h"
+#include "menu/FrameLoop.h"
+#include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
 
 #include <QGuiApplication>
@@ -32,9 +34,15 @@ int runHeadless(const Options& options, int argc, char** argv) {
         auto commands = parseScript(text.str());
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
-        TMainForm form(platform, clock, DiscPaths(discFolder(options)));
+        TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
+        form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
         form.FormCreate();
-        HeadlessDriver driver(form, clock, std::cout);
+        form.WindowShown();
+        auto shot = [&form](const std::string& file) {
+            if (!clientImage(form).save(QString::fromStdString(file), "PNG"))
+                throw std::runtime_error("cannot write " + file);
+        };
+        HeadlessDriver driver(form, clock, std::cout, options.fps, shot);
         driver.run(commands);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";

@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 #include "platform/HeadlessMain.h"
-
-#include <QApplication>
-#include <QWidget>
+#include "platform/WindowMain.h"
 
 #include <iostream>
 
@@ -27,10 +25,5 @@ int main(int argc, char** argv) {
     if (options.headless)
         return runHeadless(options, argc, argv);
 
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Quendra CDROM");
-    window.setFixedSize(792, 573);
-    window.show();
-    return app.exec();
+    return runWindow(options, argc, argv);
 }

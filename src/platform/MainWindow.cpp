@@ -1,0 +1,82 @@
+#include "platform/MainWindow.h"
+
+#include "app/MainForm.h"
+#include "menu/FrameLoop.h"
+#include "platform/ClientImage.h"
+#include "platform/CurtainsWidget.h"
+#include "platform/FramePacer.h"
+#include "platform/QtPlatform.h"
+#include "platform/ScreenWidget.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace quendra {
+
+MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& options)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      form_(form), platform_(platform), options_(options),
+      screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)) {
+    setWindowTitle(kApplicationTitle);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    if (!options.fullscreen)
+        setFixedSize(kClientWidth * options.scale, kClientHeight * options.scale);
+
+    platform_.setWindow(this);
+    form_.DxDraw.setOutput(screen_);
+    form_.DXTimer.OnTimer = [this](int) {
+        form_.handleEvent([this] { DXTimerTimer(form_); });
+        syncControls();
+    };
+    pacer_ = std::make_unique<FramePacer>(
+        form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },
+        options.fps);
+    placeScreen();
+}
+
+MainWindow::~MainWindow() { form_.DxDraw.setOutput(nullptr); }
+
+void MainWindow::placeScreen() {
+    QSize picture(kClientWidth * options_.scale, kClientHeight * options_.scale);
+    screen_->setGeometry(rect());
+    QPoint origin((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+    curtains_->setGeometry(QRect(origin.x() > 0 ? origin : QPoint(0, 0), picture));
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) { placeScreen(); }
+
+void MainWindow::showEvent(QShowEvent*) {
+    if (shown_)
+        return;
+    shown_ = true;
+    if (!options_.fullscreen && QGuiApplication::primaryScreen()) {
+        QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        move(available.center() - rect().center());
+    }
+    // The screen sets itself up when its window is first shown.
+    form_.WindowShown();
+    syncControls();
+    pacer_->start();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        form_.handleEvent([this] { form_.FormActivate(); });
+        syncControls();
+    }
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::syncControls() {
+    curtains_->setVisible(form_.controls.curtains.visible);
+}
+
+} // namespace quendra

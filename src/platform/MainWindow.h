@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace quendra {
+
+class FramePacer;
+class QtPlatform;
+class ScreenWidget;
+class TMainForm;
+
+// The main window: a fixed 792 x 573 client area (or that times --scale),
+// centred, with only the system menu and the minimise box; in full screen the
+// same picture centred on black. It hosts the screen and the controls laid
+// over it, and feeds the core its events.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(TMainForm& form, QtPlatform& platform, const Options& options);
+    ~MainWindow() override;
+
+    ScreenWidget& screenWidget() { return *screen_; }
+    // Brings the window's controls in line with the core's after an event.
+    void syncControls();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeScreen();
+
+    TMainForm& form_;
+    QtPlatform& platform_;
+    Options options_;
+    ScreenWidget* screen_;
+    QWidget* curtains_;
+    std::unique_ptr<FramePacer> pacer_;
+    bool shown_ = false;
+};
+
+} // namespace quendra

@@ -1,0 +1,58 @@
+#include "platform/QtPlatform.h"
+
+#include "app/MainForm.h"
+#include "common/Text.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace quendra {
+
+namespace {
+QString qtText(const std::string& text) { return QString::fromStdString(utf8From1252(text)); }
+} // namespace
+
+void QtPlatform::showMessage(const std::string& text) {
+    QMessageBox::information(window_, kApplicationTitle, qtText(text));
+}
+
+void QtPlatform::showError(const std::string& message) {
+    QMessageBox::critical(window_, kApplicationTitle, qtText(message));
+}
+
+void QtPlatform::setCaption(const std::string& text) {
+    if (window_)
+        window_->setWindowTitle(qtText(text));
+}
+
+void QtPlatform::shellOpen(const std::string& file) {
+    if (onShellOpen)
+        onShellOpen(file);
+}
+
+void QtPlatform::navigate(const std::string& address) {
+    if (onNavigate)
+        onNavigate(address);
+}
+
+void QtPlatform::loadGif(const std::string& control, const std::string& fileName) {
+    if (onLoadGif)
+        onLoadGif(control, fileName);
+}
+
+void QtPlatform::openEditor() {
+    if (onOpenEditor)
+        onOpenEditor();
+}
+
+void QtPlatform::freeBrowser() {
+    if (onFreeBrowser)
+        onFreeBrowser();
+}
+
+void QtPlatform::terminate() {
+    // The process ends once the current event has been handled.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace quendra

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace quendra {
+
+// The platform of the real window: message boxes and the caption here; the
+// page view, the banners, the editor and the launcher are the window's parts
+// and are reached through the hooks the window sets.
+class QtPlatform : public Platform {
+public:
+    void setWindow(QWidget* window) { window_ = window; }
+
+    void showMessage(const std::string& text) override;
+    void showError(const std::string& message) override;
+    void setCaption(const std::string& text) override;
+    void shellOpen(const std::string& file) override;
+    void navigate(const std::string& address) override;
+    void loadGif(const std::string& control, const std::string& fileName) override;
+    void openEditor() override;
+    void soundPlayed(const std::string&) override {}
+    void freeBrowser() override;
+    void terminate() override;
+
+    std::function<void(const std::string&)> onShellOpen;
+    std::function<void(const std::string&)> onNavigate;
+    std::function<void(const std::string&, const std::string&)> onLoadGif;
+    std::function<void()> onOpenEditor;
+    std::function<void()> onFreeBrowser;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace quendra

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace quendra {
+
+// `quendra [DISC]`: the program in its window.
+int runWindow(const Options& options, int argc, char** argv);
+
+} // namespace quendra
