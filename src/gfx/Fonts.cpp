@@ -34,14 +34,17 @@ QString familyFromFile(const char* path) {
 }
 
 // The faces the program asks for, mapped to what a Debian machine carries.
-// The Windows system faces come from the free look-alikes of fonts-wine, each
-// loaded once, when first asked for; "Arial" is Liberation Sans, which has
-// Arial's metrics. Any other name goes to fontconfig as it is.
+// "Small Fonts" and "System" are the free bitmap look-alikes of fonts-wine,
+// each loaded once, when first asked for (DejaVu Sans if the file is not
+// there); Small Fonts' one size, an 11 pixel cell, is the menu font's.
+// "MS Sans Serif" is not taken from there: Qt loads only that file's 13 pixel
+// size and cannot embolden or slant a bitmap face, while the panel texts are
+// bold and bold italic at 11 and 15 pixels. It goes to Liberation Sans, as
+// "Arial" does (Liberation Sans has Arial's metrics). Any other name goes to
+// fontconfig as it is.
 QString familyFor(const std::string& name) {
-    if (sameText(name, "MS Sans Serif")) {
-        static const QString family = familyFromFile("/usr/share/wine/fonts/ms_sans_serif.ttf");
-        return family;
-    }
+    if (sameText(name, "MS Sans Serif"))
+        return QStringLiteral("Liberation Sans");
     if (sameText(name, "Small Fonts")) {
         static const QString family = familyFromFile("/usr/share/wine/fonts/small_fonts.ttf");
         return family;
