@@ -26,7 +26,7 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
 // An off-screen picture in the one pixel format of the screen. Rows are stored
 // top row first, `width` pixels each, with no padding.
 class TDrawSurface {
-public:
+  public:
     TDrawSurface();
     ~TDrawSurface();
     TDrawSurface(const TDrawSurface&) = delete;
@@ -38,6 +38,8 @@ public:
 
     // Recreates the storage at the given size, filled with pixel value 0; the
     // transparent key becomes pixel value 0 (black), as on every recreation.
+    // An open canvas run is ended first. A negative side or one over 16384
+    // pixels is refused with Error "Surface cannot be made".
     void setSize(int32_t width, int32_t height);
 
     Pixel* pixels() { return pixels_.data(); }
@@ -58,7 +60,7 @@ public:
     // Ends a run of canvas drawing; everything drawn is in the pixels after it.
     void ReleaseCanvas();
 
-private:
+  private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<Pixel> pixels_;
@@ -67,11 +69,13 @@ private:
     std::unique_ptr<TCanvas> canvas_;
 };
 
-inline TRect SurfaceBounds(const TDrawSurface& s) { return {0, 0, s.width(), s.height()}; }
+inline TRect SurfaceBounds(const TDrawSurface& s) {
+    return {0, 0, s.width(), s.height()};
+}
 
 // Copies `source` rectangle `r` of `src` to (x, y) of `dest`, clipped on both
 // surfaces together; with `transparent`, pixels equal to the source's key are
-// left out.
+// left out. A mirrored rectangle (right < left or bottom < top) draws nothing.
 void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
               bool transparent);
 
@@ -80,6 +84,8 @@ void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TD
 void FillAdd(TDrawSurface& surface, const TRect& r, TColor color);
 
 // Surfaces are never lost on this platform; kept so callers read as designed.
-inline bool RecoverSurface(TDrawSurface&) { return true; }
+inline bool RecoverSurface(TDrawSurface&) {
+    return true;
+}
 
 } // namespace quendra
