@@ -61,11 +61,15 @@ QString familyFor(const std::string& name) {
 // Qt sizes fonts by their em height, which is the window system's character
 // height: a negative Height is it directly. A positive Height is the whole
 // cell, so the em height is scaled down by the face's cell-to-em ratio.
+// Height 0 asks for the face's default size; the canvas default stands in.
 int pixelSizeFor(const QFont& font, int32_t height) {
+    // Beyond this no glyph fits any surface; it also keeps the sign change safe.
+    constexpr int64_t kMaxPixels = 16384;
     if (height < 0)
-        return -height;
+        return int(std::min(-int64_t(height), kMaxPixels));
     if (height == 0)
         return -TFont().Height;
+    height = int32_t(std::min(int64_t(height), kMaxPixels));
     QFont probe = font;
     probe.setPixelSize(height);
     QFontMetrics metrics(probe);
