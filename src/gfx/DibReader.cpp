@@ -173,12 +173,6 @@ Picture::Data readDib(std::string_view bytes) {
     if (h.compression == BI_BITFIELDS) {
         readMasks(r, d);
     }
-    uint64_t colorCount = h.colorsUsed;
-    if (colorCount == 0 && h.bitCount <= 8) {
-        colorCount = uint64_t(1) << h.bitCount;
-    }
-    readColorTable(r, std::min<uint64_t>(colorCount, kMaxColorEntries), entrySize, d);
-
     if (!validBitCount(h.bitCount)) {
         throw Error(formatMessage("Bitcount in invalid (%d)", {std::to_string(h.bitCount)}));
     }
@@ -189,6 +183,11 @@ Picture::Data readDib(std::string_view bytes) {
         throw Error(kDibInvalid);
     }
     takeDimensions(h, d);
+    uint64_t colorCount = h.colorsUsed;
+    if (colorCount == 0 && h.bitCount <= 8) {
+        colorCount = uint64_t(1) << h.bitCount;
+    }
+    readColorTable(r, std::min<uint64_t>(colorCount, kMaxColorEntries), entrySize, d);
 
     if (h.compression == BI_RGB || h.compression == BI_BITFIELDS) {
         uint64_t size = dibRowLength(d.bitCount, d.width) * uint64_t(d.height);
@@ -238,8 +237,9 @@ Picture::Data readBitmap(std::string_view bytes) {
     } else {
         throw Error(kBitmapInvalid);
     }
+    bool runLength = h.compression == BI_RLE8 || h.compression == BI_RLE4;
     if (h.planes != 1 || !validBitCount(h.bitCount) || h.compression > BI_BITFIELDS ||
-        !dimensionsAllowed(h)) {
+        !dimensionsAllowed(h) || (runLength && !runLengthAllowed(h))) {
         throw Error(kBitmapInvalid);
     }
     takeDimensions(h, d);
@@ -260,10 +260,7 @@ Picture::Data readBitmap(std::string_view bytes) {
     uint64_t rowsSize = dibRowLength(d.bitCount, d.width) * uint64_t(d.height);
     uint64_t pixelCount = h.imageSize != 0 ? h.imageSize : rowsSize;
     std::string_view pixels = r.bytes(std::min<uint64_t>(pixelCount, r.remaining()));
-    if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
-        if (!runLengthAllowed(h)) {
-            throw Error(kBitmapInvalid);
-        }
+    if (runLength) {
         d.imageBytes.assign(pixels);
         d.bitmapFileImage.assign(image);
     } else {
