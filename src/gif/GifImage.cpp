@@ -76,8 +76,6 @@ int64_t TGIFImage::frameTime(int frame) const {
 }
 
 void TGIFImage::paintHappened() {
-    if (animationPaint_)
-        return;
     if (Animate && picture_ && picture_->Frames.size() > 1 && !ended_) {
         tickTimer_.setInterval(frameTime(current_));
         tickTimer_.setEnabled(true);
@@ -103,9 +101,7 @@ void TGIFImage::tick() {
     } else {
         composite_->dispose((current_ == 1 ? frames : current_ - 1) - 1);
         composite_->compose(current_ - 1);
-        animationPaint_ = true;
         repaint(GifRepaint::Animation);
-        animationPaint_ = false;
         if (loads_ != load)
             return;
     }

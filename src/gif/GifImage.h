@@ -75,9 +75,9 @@ class TGIFImage {
     // animation starting at the next paint; on failure no picture is left.
     bool LoadGif(const std::filesystem::path& file);
 
-    // Called by the view after every paint. An ordinary paint sets the tick
-    // timer to the current frame's time, starting it if needed, or stops it when
-    // there is nothing to animate.
+    // Called by the view after every paint: sets the tick timer to the current
+    // frame's time, starting it if needed, or stops it when there is nothing to
+    // animate. (A paint within a tick sets the same time the tick then sets.)
     void paintHappened();
     // Asks the view for an ordinary repaint (after changing Visible, AutoSize,
     // layout or colour).
@@ -116,7 +116,6 @@ class TGIFImage {
     int repeatCount_ = 1;
     bool ended_ = false;
     bool firstTick_ = true;
-    bool animationPaint_ = false;
 };
 
 } // namespace quendra
