@@ -95,20 +95,31 @@ inline std::string bitmapPayload(const std::string& dib, uint32_t pixelOffset = 
     return le32(uint32_t(image.size())) + image;
 }
 
-// An image-list file around the given collection items (each the bytes
-// between an item's type-1 byte and its closing 0 byte).
-inline std::string listFile(const std::vector<std::string>& items,
-                            std::string_view resourceName = "QUENDRAPICTURECOLLECTION") {
-    std::string stream = "TPF0" + shortString("TPictureCollectionComponent") + shortString("") +
-                         shortString("List") + '\x0E';
-    for (const std::string& item : items) {
-        stream += '\x01' + item + '\0';
-    }
-    stream += std::string(3, '\0');
+// The resource header in front of a component stream.
+inline std::string container(const std::string& stream,
+                             std::string_view resourceName = "QUENDRAPICTURECOLLECTION") {
     std::string file = "\xFF\x0A";
     file += '\0';
     file += std::string(resourceName) + '\0' + "\x30\x10" + le32(uint32_t(stream.size()));
     return file + stream;
+}
+
+// The component stream up to the value of its "List" property.
+inline std::string streamStart() {
+    return "TPF0" + shortString("TPictureCollectionComponent") + shortString("") +
+           shortString("List");
+}
+
+// An image-list file around the given collection items (each the bytes
+// between an item's type-1 byte and its closing 0 byte).
+inline std::string listFile(const std::vector<std::string>& items,
+                            std::string_view resourceName = "QUENDRAPICTURECOLLECTION") {
+    std::string stream = streamStart() + '\x0E';
+    for (const std::string& item : items) {
+        stream += '\x01' + item + '\0';
+    }
+    stream += std::string(3, '\0');
+    return container(stream, resourceName);
 }
 
 // One property of an item: its name, then the value bytes as given.
