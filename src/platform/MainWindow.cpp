@@ -35,6 +35,8 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
     form_.DXTimer.OnTimer = [this](int) {
         form_.handleEvent([this] { DXTimerTimer(form_); });
         syncControls();
+        if (onFrameDrawn)
+            onFrameDrawn();
     };
     pacer_ = std::make_unique<FramePacer>(
         form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace quendra {
@@ -26,6 +27,9 @@ public:
     ScreenWidget& screenWidget() { return *screen_; }
     // Brings the window's controls in line with the core's after an event.
     void syncControls();
+
+    // Called after every frame the window draws.
+    std::function<void()> onFrameDrawn;
 
 protected:
     void showEvent(QShowEvent* event) override;

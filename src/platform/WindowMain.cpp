@@ -1,19 +1,55 @@
 #include "platform/WindowMain.h"
 
 #include "app/MainForm.h"
+#include "app/ScriptError.h"
 #include "platform/DemoDisc.h"
 #include "platform/MainWindow.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtTimerHost.h"
 #include "platform/SdlAudioDevice.h"
+#include "platform/WindowScriptRunner.h"
 
 #include <QApplication>
 
 #include <filesystem>
+#include <optional>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
 
 namespace quendra {
 
+namespace {
+
+// The script of `--script FILE`, parsed before anything starts.
+std::optional<std::vector<ScriptCommand>> readScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "quendra: cannot read the script " << file << "\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return parseScript(text.str());
+    } catch (const ScriptError& e) {
+        std::cerr << "quendra: " << file << ": " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 int runWindow(const Options& options, int argc, char** argv) {
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        auto parsed = readScript(options.script);
+        if (!parsed)
+            return 2;
+        script = std::move(*parsed);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
 
@@ -30,6 +66,12 @@ int runWindow(const Options& options, int argc, char** argv) {
     form.FormCreate();
 
     MainWindow window(form, platform, options);
+    std::unique_ptr<WindowScriptRunner> runner;
+    if (!options.script.empty()) {
+        runner = std::make_unique<WindowScriptRunner>(form, window, std::move(script));
+        window.onFrameDrawn = [r = runner.get()] { r->frameDrawn(); };
+        runner->start([](int status) { QCoreApplication::exit(status); });
+    }
     if (options.fullscreen)
         window.showFullScreen();
     else

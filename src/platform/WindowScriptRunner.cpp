@@ -1,0 +1,135 @@
+#include "platform/WindowScriptRunner.h"
+
+#include "app/MainForm.h"
+#include "app/ScriptError.h"
+#include "app/StateJson.h"
+#include "platform/MainWindow.h"
+#include "platform/ScreenWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <fstream>
+#include <iostream>
+
+namespace quendra {
+
+WindowScriptRunner::WindowScriptRunner(TMainForm& form, MainWindow& window,
+                                       std::vector<ScriptCommand> commands)
+    : form_(form), window_(window), commands_(std::move(commands)) {}
+
+void WindowScriptRunner::start(std::function<void(int)> finished) {
+    finished_ = std::move(finished);
+    QTimer::singleShot(0, this, [this] { runAll(); });
+}
+
+void WindowScriptRunner::runAll() {
+    try {
+        for (const auto& command : commands_)
+            runOne(command);
+    } catch (const ScriptError& e) {
+        std::cerr << "quendra: " << e.what() << "\n";
+        finished_(2);
+        return;
+    }
+    finished_(0);
+}
+
+void WindowScriptRunner::waitMs(int64_t ms) {
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void WindowScriptRunner::waitFrames(int64_t count) {
+    // Frames only run while the application is active; a script that waits
+    // for frames of an inactive window waits as long as they would take.
+    const int64_t target = framesDrawn_ + count;
+    const int64_t period = std::max(1, 1000 / std::max(1, form_.DXTimer.FrameRate() > 0
+                                                             ? form_.DXTimer.FrameRate()
+                                                             : 60));
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        bool drawn = framesDrawn_ >= target;
+        bool idle = !form_.DXTimer.Ticking() && waited.elapsed() >= count * period;
+        bool stuck = waited.elapsed() > 10000 + count * period * 4;
+        if (drawn || idle || stuck)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+}
+
+void WindowScriptRunner::sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client) {
+    ScreenWidget& screen = window_.screenWidget();
+    QPointF local = QPointF(screen.pictureOrigin()) +
+                    QPointF(client.x() * screen.scale() + screen.scale() / 2.0,
+                            client.y() * screen.scale() + screen.scale() / 2.0);
+    QPointF global = screen.mapToGlobal(local);
+    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &event);
+}
+
+void WindowScriptRunner::runOne(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+    case Kind::Frames:
+        waitFrames(c.numbers.at(0));
+        return;
+    case Kind::Wait:
+        waitMs(c.numbers.at(0));
+        return;
+    case Kind::Activate:
+        window_.raise();
+        window_.activateWindow();
+        waitMs(50);
+        return;
+    case Kind::Deactivate:
+        form_.setApplicationActive(false);
+        return;
+    case Kind::Move:
+        pointer_ = QPoint(int(c.numbers.at(0)), int(c.numbers.at(1)));
+        sendMouse(QEvent::MouseMove, Qt::NoButton, pointer_);
+        return;
+    case Kind::Press: {
+        Qt::MouseButton button = c.word == "right"    ? Qt::RightButton
+                                 : c.word == "middle" ? Qt::MiddleButton
+                                                      : Qt::LeftButton;
+        sendMouse(QEvent::MouseButtonPress, button, pointer_);
+        sendMouse(QEvent::MouseButtonRelease, button, pointer_);
+        return;
+    }
+    case Kind::Shot: {
+        QScreen* screen = window_.windowHandle() ? window_.windowHandle()->screen() : nullptr;
+        QPixmap picture = screen ? screen->grabWindow(window_.winId()) : window_.grab();
+        if (!picture.save(QString::fromStdString(c.text), "PNG"))
+            throw ScriptError(c.line, "cannot write " + c.text);
+        return;
+    }
+    case Kind::State: {
+        std::string json = screenStateJson(form_) + "\n";
+        if (c.text.empty()) {
+            std::cout << json << std::flush;
+        } else {
+            std::ofstream file(c.text, std::ios::binary | std::ios::trunc);
+            if (!(file << json))
+                throw ScriptError(c.line, "cannot write " + c.text);
+        }
+        return;
+    }
+    default:
+        throw ScriptError(c.line, std::string("'") + commandName(c.kind) +
+                                      "' is not available in this version");
+    }
+}
+
+} // namespace quendra

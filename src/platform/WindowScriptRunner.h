@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Script.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+class MainWindow;
+class TMainForm;
+
+// Runs a driver script against the real window: pointer commands become real
+// mouse events on the screen, frames are waited for as they are drawn, `wait`
+// waits in real time and `shot` grabs the window from the display. Used by
+// the end-to-end tests to look at the program as a user sees it.
+class WindowScriptRunner : public QObject {
+public:
+    WindowScriptRunner(TMainForm& form, MainWindow& window, std::vector<ScriptCommand> commands);
+
+    // Starts once the event loop runs; `finished(status)` is called with 0
+    // after the last command, or 2 with a message on stderr when one fails.
+    void start(std::function<void(int status)> finished);
+
+    // Counts the frames the window draws.
+    void frameDrawn() { ++framesDrawn_; }
+
+private:
+    void runAll();
+    void runOne(const ScriptCommand& command);
+    void waitFrames(int64_t count);
+    void waitMs(int64_t ms);
+    void sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client);
+
+    TMainForm& form_;
+    MainWindow& window_;
+    std::vector<ScriptCommand> commands_;
+    std::function<void(int)> finished_;
+    int64_t framesDrawn_ = 0;
+    QPoint pointer_;
+};
+
+} // namespace quendra
