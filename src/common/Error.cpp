@@ -8,13 +8,13 @@ std::string formatMessage(std::string_view pattern, std::initializer_list<std::s
     for (size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (c == '%' && i + 1 < pattern.size()) {
-            char spec = pattern[i + 1];
-            if (spec == '%') {
+            char kind = pattern[i + 1];
+            if (kind == '%') {
                 out += '%';
                 ++i;
                 continue;
             }
-            if ((spec == 's' || spec == 'd') && next != args.end()) {
+            if ((kind == 's' || kind == 'd') && next != args.end()) {
                 out += *next++;
                 ++i;
                 continue;
