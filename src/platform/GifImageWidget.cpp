@@ -1,0 +1,93 @@
+#include "platform/GifImageWidget.h"
+
+#include "gfx/Color.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quendra {
+
+GifImageWidget::GifImageWidget(TGIFImage& control, QWidget* parent)
+    : QWidget(parent), control_(control) {
+    control_.Width = width();
+    control_.Height = height();
+    control_.OnRepaint = [this](GifRepaint kind) { repaintRequested(kind); };
+    if (!control_.Visible)
+        hide();
+}
+
+GifImageWidget::~GifImageWidget() {
+    control_.OnRepaint = nullptr;
+}
+
+void GifImageWidget::repaintRequested(GifRepaint kind) {
+    if (control_.AutoSize && (control_.Width != width() || control_.Height != height()))
+        resize(control_.Width, control_.Height);
+    if (control_.Visible == isHidden())
+        setVisible(control_.Visible);
+    if (kind == GifRepaint::Animation)
+        repaint(pictureRegion());
+    else
+        update();
+}
+
+QRegion GifImageWidget::pictureRegion() const {
+    QRegion region;
+    for (const GifRect& r : control_.PictureRects())
+        region += QRect(r.Left, r.Top, r.Width, r.Height);
+    return region.intersected(rect());
+}
+
+QImage GifImageWidget::compositeImage() const {
+    const GifComposite& composite = *control_.Composite();
+    const int w = composite.width(), h = composite.height();
+    if (!control_.PaintsThroughMask()) {
+        return QImage(reinterpret_cast<const uchar*>(composite.pixels().data()), w, h, w * 4,
+                      QImage::Format_RGB32);
+    }
+    QImage image(w, h, QImage::Format_ARGB32);
+    const uint32_t* pixels = composite.pixels().data();
+    const uint8_t* mask = composite.mask().data();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x, ++pixels, ++mask)
+            line[x] = *mask ? (*pixels | 0xFF000000u) : 0u;
+    }
+    return image;
+}
+
+void GifImageWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (control_.Opaque) {
+        const TColor color = resolveColor(control_.Color);
+        painter.fillRect(rect(), QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    }
+    if (control_.HasPicture()) {
+        const QImage image = compositeImage();
+        for (const GifRect& r : control_.PictureRects())
+            painter.drawImage(QRect(r.Left, r.Top, r.Width, r.Height), image);
+    }
+    painter.end();
+    control_.paintHappened();
+}
+
+void GifImageWidget::resizeEvent(QResizeEvent*) {
+    control_.Width = width();
+    control_.Height = height();
+}
+
+void GifImageWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void GifImageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (!click)
+        return;
+    control_.Click();
+    emit clicked();
+}
+
+} // namespace quendra
