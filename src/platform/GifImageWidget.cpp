@@ -7,6 +7,47 @@
 
 namespace quendra {
 
+namespace {
+
+// The composite as Qt draws it; shares the composite's pixels when opaque.
+QImage compositeImage(const TGIFImage& control) {
+    const GifComposite& composite = *control.Composite();
+    const int w = composite.width(), h = composite.height();
+    if (!control.PaintsThroughMask()) {
+        return QImage(reinterpret_cast<const uchar*>(composite.pixels().data()), w, h, w * 4,
+                      QImage::Format_RGB32);
+    }
+    QImage image(w, h, QImage::Format_ARGB32);
+    const uint32_t* pixels = composite.pixels().data();
+    const uint8_t* mask = composite.mask().data();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x, ++pixels, ++mask)
+            line[x] = *mask ? (*pixels | 0xFF000000u) : 0u;
+    }
+    return image;
+}
+
+} // namespace
+
+void paintGifImage(QPainter& painter, const TGIFImage& control) {
+    if (!control.Visible)
+        return;
+    painter.save();
+    painter.setClipRect(QRect(0, 0, control.Width, control.Height), Qt::IntersectClip);
+    if (control.Opaque) {
+        const TColor color = resolveColor(control.Color);
+        painter.fillRect(QRect(0, 0, control.Width, control.Height),
+                         QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    }
+    if (control.HasPicture()) {
+        const QImage image = compositeImage(control);
+        for (const GifRect& r : control.PictureRects())
+            painter.drawImage(QRect(r.Left, r.Top, r.Width, r.Height), image);
+    }
+    painter.restore();
+}
+
 GifImageWidget::GifImageWidget(TGIFImage& control, QWidget* parent)
     : QWidget(parent), control_(control) {
     control_.Width = width();
@@ -38,35 +79,9 @@ QRegion GifImageWidget::pictureRegion() const {
     return region.intersected(rect());
 }
 
-QImage GifImageWidget::compositeImage() const {
-    const GifComposite& composite = *control_.Composite();
-    const int w = composite.width(), h = composite.height();
-    if (!control_.PaintsThroughMask()) {
-        return QImage(reinterpret_cast<const uchar*>(composite.pixels().data()), w, h, w * 4,
-                      QImage::Format_RGB32);
-    }
-    QImage image(w, h, QImage::Format_ARGB32);
-    const uint32_t* pixels = composite.pixels().data();
-    const uint8_t* mask = composite.mask().data();
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x, ++pixels, ++mask)
-            line[x] = *mask ? (*pixels | 0xFF000000u) : 0u;
-    }
-    return image;
-}
-
 void GifImageWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (control_.Opaque) {
-        const TColor color = resolveColor(control_.Color);
-        painter.fillRect(rect(), QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-    }
-    if (control_.HasPicture()) {
-        const QImage image = compositeImage();
-        for (const GifRect& r : control_.PictureRects())
-            painter.drawImage(QRect(r.Left, r.Top, r.Width, r.Height), image);
-    }
+    paintGifImage(painter, control_);
     painter.end();
     control_.paintHappened();
 }

@@ -3,9 +3,17 @@
 #include "gif/GifImage.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 namespace quendra {
+
+// Paints the control as its view shows it, with the control's client area at
+// the painter's origin and clipped to it: Color first when Opaque, then the
+// composite at its picture rectangles, through its mask when it has one in use;
+// nothing when it is not Visible. Also serves pictures of the window drawn
+// without a window.
+void paintGifImage(QPainter& painter, const TGIFImage& control);
 
 // Shows a TGIFImage on its parent: the composite through its mask, so that
 // transparent pixels show what lies behind (the banners' black panels), or
@@ -34,8 +42,6 @@ class GifImageWidget : public QWidget {
   private:
     void repaintRequested(GifRepaint kind);
     QRegion pictureRegion() const;
-    // The composite as Qt draws it; shares the composite's pixels when opaque.
-    QImage compositeImage() const;
 
     TGIFImage& control_;
     bool pressed_ = false;

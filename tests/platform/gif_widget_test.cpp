@@ -151,3 +151,30 @@ TEST_F(GifWidget, PressAndReleaseInsideClickWhateverIsPainted) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(emitted, 1);
 }
+
+TEST_F(GifWidget, PaintingWithoutTheWidgetClipsToTheControlAndSkipsHiddenOnes) {
+    GifBuilder gif(2, 2, kColors);
+    gif.fill(0, 0, 2, 2, 1);
+    ASSERT_TRUE(load(gif.bytes()));
+    control.Width = 3;
+    control.Height = 1;
+    control.Tile = true;
+
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.translate(2, 1);
+    paintGifImage(painter, control);
+    control.Visible = false;
+    painter.translate(0, 2);
+    paintGifImage(painter, control);
+    painter.end();
+
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = y == 1 && x >= 2 && x < 5;
+            EXPECT_EQ(picture.pixelColor(x, y), inside ? QColor(255, 0, 0) : QColor(Qt::white))
+                << x << "," << y;
+        }
+    }
+}

@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the GIF decoder, then plays every decoded frame
+// through composing and disposal twice over, as a looping animation does.
+#include "gif/GifComposite.h"
+#include "gif/GifDecoder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace quendra;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    GifDecodeOptions options;
+    int lastPercent = 0;
+    options.OnProgress = [&](int percent) {
+        // Progress only grows and stays within 0-100.
+        if (percent < lastPercent || percent > 100)
+            std::abort();
+        lastPercent = percent;
+        return true;
+    };
+    auto picture = decodeGif(bytes, options);
+    if (!picture)
+        return 0;
+    if (picture->Frames.empty() || picture->Frames.size() > size_t(kGifMaxFrames) ||
+        picture->Width > kGifMaxSide || picture->Height > kGifMaxSide)
+        std::abort();
+    for (const GifFrame& frame : picture->Frames) {
+        if (frame.Indexes.size() != size_t(frame.Width) * size_t(frame.Height))
+            std::abort();
+    }
+
+    GifComposite composite(*picture);
+    const int frames = int(picture->Frames.size());
+    composite.compose(0);
+    for (int step = 1; step < 2 * frames; ++step) {
+        composite.dispose((step - 1) % frames);
+        composite.compose(step % frames);
+    }
+    return 0;
+}
