@@ -74,6 +74,9 @@ struct ScreenState {
     int32_t hoverTile = 0;
     int32_t lastHoverTile = -1;
     int32_t hoverBlockLine = 0;
+    // The block whose texts the rollover box showed last: the rising box goes
+    // on showing them once lastHoverTile no longer names a tile.
+    int32_t rolloverBlock = -1;
     bool unfolding = true;
     int32_t unfoldBoost = 0;
     int32_t stripSpeed = 0;
