@@ -1,0 +1,63 @@
+// The slide of the large title panels: the shown panel goes up, the slot
+// switches, and the selected panel comes down until it rests.
+#include "app/discdata/DiscData.h"
+#include "menu/FrameSteps.h"
+
+namespace quendra {
+
+namespace {
+constexpr int32_t kOpenY = 106;
+constexpr int32_t kSlideStep = 20;
+} // namespace
+
+void hangActionPictures(ScreenState& s, const Sprite& panel) {
+    s.installButton.y = panel.y + 148;
+    s.viewButton.y = panel.y + 61;
+    s.printButton.y = panel.y + 157;
+}
+
+void panelStateStep(ScreenState& s, const DiscDataList& source) {
+    Sprite& shown = shownPanel(s);
+    const int32_t shownHeight = pictureHeight(shown);
+    if (s.panelState == 1 && shown.y > 138 - shownHeight) {
+        shown.Move(-kSlideStep);
+        hangActionPictures(s, shown);
+    } else if (s.panelState == 1) {
+        shown.y = 105 - shownHeight;
+        s.shownSlot = s.selectedSlot;
+        s.labelsHidden = false;
+        s.textFirst = source.FindLine(beginMarker(s.selectedSlot));
+        s.textLast = source.FindLine(endMarker(s.selectedSlot)) - 1;
+        // A page asked for just now wins over the opening: the panel stays
+        // closed and the page request is dropped with it.
+        if (s.navigatePending) {
+            s.navigatePending = false;
+            s.panelState = 0;
+        } else {
+            s.panelState = -1;
+        }
+    }
+
+    Sprite& selected = selectedPanel(s);
+    if (s.panelState == -1 && selected.y < 82) {
+        selected.Move(kSlideStep);
+        hangActionPictures(s, selected);
+    } else if (s.panelState == -1) {
+        s.panelState = 0;
+        selected.y = kOpenY;
+        hangActionPictures(s, selected);
+    }
+}
+
+void drawActionPictures(Frame& f) {
+    ScreenState& s = f.s;
+    drawSprite(f, s.installButton);
+    if (s.selectedSlot != 0 && s.shownSlot != 0) {
+        drawSprite(f, s.installButton);
+        drawSprite(f, s.viewButton);
+        drawSprite(f, s.printButton);
+    }
+    f.back.ReleaseCanvas();
+}
+
+} // namespace quendra
