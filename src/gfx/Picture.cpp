@@ -55,6 +55,10 @@ int Picture::bitCount() const {
     return data_->bitCount;
 }
 
+bool Picture::runLength() const {
+    return data_->runLength();
+}
+
 std::vector<TColor> Picture::palette() const {
     if (data_->kind == Kind::Empty || data_->bitCount > 8) {
         return {};

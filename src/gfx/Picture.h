@@ -16,7 +16,7 @@ namespace quendra {
 // data as read) so that writing it back gives the same bytes; pixels are
 // decoded when first asked for.
 class Picture {
-public:
+  public:
     enum class Kind { Empty, Bitmap, Dib };
 
     Picture();
@@ -34,9 +34,12 @@ public:
     int32_t width() const;
     int32_t height() const;
     int bitCount() const;
+    // Whether the pixels are kept run-length encoded (RLE8 or RLE4) as read.
+    bool runLength() const;
 
     // The colour table of a picture of 8 or fewer bits per pixel, as colour
-    // values in table order; empty for deeper pictures.
+    // values in table order; empty for deeper pictures. A "TDIB" always has
+    // all 256 entries (those past its colour count black).
     std::vector<TColor> palette() const;
 
     // The picture as pixels, top row first, width x height, each the
@@ -45,7 +48,8 @@ public:
     const std::vector<Pixel>& pixels() const;
 
     // A 24-bit "TBitmap" holding the given pixels (top row first).
-    static Picture bitmapFromPixels(int32_t width, int32_t height, const std::vector<Pixel>& pixels);
+    static Picture bitmapFromPixels(int32_t width, int32_t height,
+                                    const std::vector<Pixel>& pixels);
 
     // Payload readers and writers (the picture's own data, after the class
     // name). Errors are quendra::Error with the system's texts.
@@ -55,7 +59,7 @@ public:
 
     struct Data;
 
-private:
+  private:
     explicit Picture(std::shared_ptr<Data> data);
     std::shared_ptr<Data> data_;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Manifest.h"
+#include "gfx/Picture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quendra::dxgtool {
+
+// The items of an image-list file; errors carry the system's texts.
+std::vector<PictureItemData> readListFile(const std::filesystem::path& file);
+
+// One line per item: index, name, picture, pattern size, skip, flags, colour.
+std::string listText(const std::vector<PictureItemData>& items);
+
+// Writes each item's picture as "<index>-<name>.png" ("<index>.png" for an
+// unnamed item) into `dir`, and a "manifest.txt" that packs the files back
+// into the same list. Answers the names of the files written, one a line.
+std::string extractItems(const std::vector<PictureItemData>& items,
+                         const std::filesystem::path& dir);
+
+// The items a manifest describes, their picture files taken relative to
+// `baseDir`.
+std::vector<PictureItemData> packItems(const std::vector<ManifestEntry>& entries,
+                                       const std::filesystem::path& baseDir);
+
+} // namespace quendra::dxgtool
