@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 
@@ -50,7 +52,9 @@ class GifAnimation : public ::testing::Test {
     }
 
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        // Test processes run side by side: each writes under its own name.
+        const auto path = std::filesystem::path(::testing::TempDir()) /
+                          (std::to_string(::getpid()) + "-" + name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
