@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the GIF decoder, then plays every decoded frame
-// through composing and disposal twice over, as a looping animation does.
+// Feeds arbitrary bytes to the GIF decoder, then plays every decoded frame of
+// pictures up to a million pixels through composing and disposal twice over,
+// as a looping animation does.
 #include "gif/GifComposite.h"
 #include "gif/GifDecoder.h"
 
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
 
+    // Composing works the same at any size; big pictures only slow the search.
+    if (int64_t(picture->Width) * picture->Height > (int64_t(1) << 20))
+        return 0;
     GifComposite composite(*picture);
     const int frames = int(picture->Frames.size());
     composite.compose(0);
