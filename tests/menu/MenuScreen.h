@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 namespace quendra::test {
@@ -85,13 +87,25 @@ struct MenuScreen {
     CountingOutput output;
 };
 
+enum class Compare {
+    WholeCell, // every pixel of the cell: nothing else is drawn there
+    Glyphs,    // only the text's own pixels: other texts may share the cell
+};
+
+inline std::string hexPixel(Pixel p) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%06X", unsigned(p & kPixelMask));
+    return out;
+}
+
 // Whether `text` in `font` appears with the top-left of its cell at (x, y):
-// the text is drawn on its own onto a surface of `background`, and every
-// pixel of that cell (widened by `extraWidth` columns, to catch text that
-// should not be there) must equal the back buffer's pixel at the same place.
+// the text is drawn on its own onto a surface of `background`, and the pixels
+// of that cell (widened by `extraWidth` columns, to catch text that should not
+// be there) must equal the back buffer's pixels at the same places.
 inline ::testing::AssertionResult textAt(const TDrawSurface& back, int32_t x, int32_t y,
                                          std::string_view text, const TFont& font, Pixel background,
-                                         int32_t extraWidth = 0) {
+                                         int32_t extraWidth = 0,
+                                         Compare compare = Compare::WholeCell) {
     TDrawSurface reference;
     reference.setSize(1, 1);
     reference.Canvas().Font = font;
@@ -112,13 +126,15 @@ inline ::testing::AssertionResult textAt(const TDrawSurface& back, int32_t x, in
         for (int32_t i = 0; i < w; ++i) {
             const Pixel want = reference.pixel(i, j);
             glyphPixels += want != background;
-            if (x + i >= back.width() || y + j >= back.height())
+            if (compare == Compare::Glyphs && want == background)
+                continue;
+            if (x + i < 0 || y + j < 0 || x + i >= back.width() || y + j >= back.height())
                 return ::testing::AssertionFailure() << "\"" << text << "\" leaves the buffer";
             if (back.pixel(x + i, y + j) != want)
                 return ::testing::AssertionFailure()
                        << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << x + i
-                       << ", " << y + j << ") is " << std::hex << back.pixel(x + i, y + j)
-                       << ", expected " << want;
+                       << ", " << y + j << ") is " << hexPixel(back.pixel(x + i, y + j))
+                       << ", expected " << hexPixel(want);
         }
     if (glyphPixels == 0)
         return ::testing::AssertionFailure() << "\"" << text << "\" draws nothing";
