@@ -53,8 +53,8 @@ class GifAnimation : public ::testing::Test {
 
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
         // Test processes run side by side: each writes under its own name.
-        const auto path = std::filesystem::path(::testing::TempDir()) /
-                          (std::to_string(::getpid()) + "-" + name);
+        const auto path =
+            std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
