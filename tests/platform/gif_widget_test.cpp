@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 using namespace quendra;
@@ -45,7 +47,8 @@ class GifWidget : public ::testing::Test {
     }
 
     std::filesystem::path write(const std::string& bytes) {
-        const auto path = std::filesystem::path(::testing::TempDir()) / "widget.gif";
+        const auto path = std::filesystem::path(::testing::TempDir()) /
+                          (std::to_string(::getpid()) + "-widget.gif");
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
