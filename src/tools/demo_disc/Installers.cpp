@@ -1,0 +1,104 @@
+#include "tools/demo_disc/Installers.h"
+
+#include "tools/demo_disc/Ansi.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quendra::demodisc {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// Single-quoted for the shell: a quote inside is closed, escaped and reopened.
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+DiscScript script(const std::string& spelled, const std::string& description,
+                  const std::string& marker) {
+    std::string text = "#!/bin/sh\n"
+                       "# " +
+                       description +
+                       "\n"
+                       "# GameVolt Cover CD 37 is a made-up demo disc: this stands in for the\n"
+                       "# real program and only leaves a note that it was started.\n"
+                       "printf '%s\\n' " +
+                       shellQuoted(marker) +
+                       " >> \"${QUENDRA_MARKER_DIR:-.}/installed.txt\"\n"
+                       "printf '%s\\n' " +
+                       shellQuoted(description + ": started from the CD.") + "\n";
+    return {discRelativePath(spelled), marker, ansiFromUtf8(text)};
+}
+
+} // namespace
+
+std::string discRelativePath(const std::string& spelled) {
+    std::string path = spelled;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::vector<DiscScript> discScripts(const Catalog& catalog) {
+    std::vector<DiscScript> scripts;
+    for (const DemoTitle& t : catalog.titles)
+        if (t.exePath != "no")
+            scripts.push_back(
+                script(t.exePath, t.gameTitle + " demo installer", "SETUP " + upper(t.id)));
+    for (const ProgramEntry& e : catalog.utilities)
+        if (!e.program.empty())
+            scripts.push_back(script(e.program, e.name, "UTILITY " + e.program));
+    for (const ProgramEntry& e : catalog.addOns)
+        if (!e.program.empty())
+            scripts.push_back(script(e.program, e.name, "ADDON " + e.program));
+    for (const DiscProgram& p : catalog.extraPrograms)
+        scripts.push_back(script(p.path, p.description, p.marker));
+    return scripts;
+}
+
+std::string discReadmeText(const Catalog& catalog) {
+    std::string text =
+        catalog.magazine + " " + catalog.issue +
+        "\n"
+        "==========================================\n"
+        "\n"
+        "This is Quendra's built-in demo disc. It looks like the cover CD-ROM of a\n"
+        "late-1990s PC games magazine, but every part of it is made up for Quendra:\n"
+        "the magazine " +
+        catalog.magazine + ", its publisher " + catalog.publisher +
+        ",\n"
+        "the mascot Saffron Tapir, all the games and their developers, the banner\n"
+        "advertisers, the addresses and the telephone numbers.\n"
+        "\n"
+        "What is on it:\n"
+        "\n"
+        "  engine\\data\\discdata.qdx    titles, menus and banner commands\n"
+        "  engine\\images\\              background, image lists and banner GIFs\n"
+        "  engine\\*.html, engine\\support\\   the pages shown in the menu's page view\n"
+        "  READMES\\                     one rich text readme per game\n"
+        "  <GAME>\\SETUP.EXE and others   the installers and programs\n"
+        "\n"
+        "The installers and programs are small shell scripts. None installs\n"
+        "anything: each adds one line to installed.txt (in $QUENDRA_MARKER_DIR, or\n"
+        "in the folder it was started from) so you can see that it ran.\n"
+        "\n"
+        "The disc was written by quendra-make-demo-disc; run it again to get the same\n"
+        "files, byte for byte.\n";
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return ansiFromUtf8(crlf);
+}
+
+} // namespace quendra::demodisc
