@@ -47,17 +47,17 @@ Catalog makeCatalog() {
         {"Saffron's Fan Club online", "http://www.example.com/tapirclub/"},
         {"Saffron's Postbag", "showgame"},
     };
-    c.banners = {{
-        {"Exes/couriervid.sh", "Star Courier"},
-        {"Exes/thunderbyte.sh", "Thunderbyte VX 3D card"},
-        {"http://www.example.com/wirewave/", "Wirewave Internet"},
-        {"Exes/tapirgame.sh", "Tapir Tumble"},
-        {"Exes/gravlock.sh", "Gravlock Pro joypad"},
-        {"Exes/zeppelinpromo.sh", "Zeppelin Tycoon"},
-        {"Exes/backissues.sh", "GameVolt back issues"},
-        {"Exes/leviathanvid.sh", "Brass Leviathan"},
-        {"Exes/voltshop.sh", "The VoltShop"},
-    }};
+    c.bannerCommands = {
+        "Exes/couriervid.sh",               // Star Courier
+        "Exes/thunderbyte.sh",              // Thunderbyte VX 3D card
+        "http://www.example.com/wirewave/", // Wirewave Internet
+        "Exes/tapirgame.sh",                // Tapir Tumble
+        "Exes/gravlock.sh",                 // Gravlock Pro joypad
+        "Exes/zeppelinpromo.sh",            // Zeppelin Tycoon
+        "Exes/backissues.sh",               // GameVolt back issues
+        "Exes/leviathanvid.sh",             // Brass Leviathan
+        "Exes/voltshop.sh",                 // The VoltShop
+    };
     c.extraPrograms = {
         {"Exes/couriervid.sh", "Star Courier trailer", "RUN couriervid"},
         {"Exes/thunderbyte.sh", "Thunderbyte VX 3D card brochure", "RUN thunderbyte"},

@@ -64,12 +64,6 @@ struct TargetEntry {
     std::string target;
 };
 
-// One advertising banner along the bottom of the screen.
-struct BannerAd {
-    std::string command; // program path or web address started by a click
-    std::string advertiser;
-};
-
 // A program on the disc that is started by a menu, a banner or a page link:
 // written as a small shell script that leaves a marker line.
 struct DiscProgram {
@@ -89,7 +83,8 @@ struct Catalog {
     std::vector<ProgramEntry> addOns;
     std::vector<TargetEntry> support;
     std::vector<TargetEntry> saffron;
-    std::array<BannerAd, 9> banners;
+    // What a click on banner 0 to 8 starts: a program path or a web address.
+    std::array<std::string, 9> bannerCommands;
     std::vector<DiscProgram> extraPrograms; // Exes/ programs and the database
 };
 

@@ -39,7 +39,7 @@ std::vector<DemoTitle> demoTitles() {
          "Brass",
          "Leviathan",
          "READMES\\LEVIATHN.RTF",
-         "0800 555 0137",
+         "0808 157 0137",
          {"Windows 95/98", "Pentium 133, 16MB RAM", "60MB free disk space"},
          "Cogwheel Studios",
          "Submarine simulation",

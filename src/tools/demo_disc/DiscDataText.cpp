@@ -70,9 +70,9 @@ std::vector<std::string> discDataLines(const Catalog& catalog) {
     addPairs(lines, "*BeginAddOns", "*endaddons", catalog.addOns);
     addTargets(lines, "*SUPPORT", catalog.support);
     addTargets(lines, "*Saffron", catalog.saffron);
-    for (size_t k = 0; k < catalog.banners.size(); ++k) {
+    for (size_t k = 0; k < catalog.bannerCommands.size(); ++k) {
         lines.push_back(numberedMarker("*BANNER", static_cast<long long>(k)));
-        lines.push_back(ansiFromUtf8(catalog.banners[k].command));
+        lines.push_back(ansiFromUtf8(catalog.bannerCommands[k]));
     }
     return lines;
 }

@@ -51,6 +51,9 @@ std::string welcomePage(const Catalog& c) {
                     "<p>Just arrived? <a href=\"claunch_exes/wallpaper.sh\">Put Saffron on your "
                     "desktop</a> or <a href=\"claunch_exes/tapirgame.sh\">play Tapir Tumble</a> "
                     "straight from this page.</p>\n"
+                    "<p>Never miss a disc: <a href=\"" +
+                    c.subscribeUrl +
+                    "\">subscribe to GameVolt</a> and get 13 issues for the price of 12.</p>\n"
                     "<p>Finished for today? <a href=\"command_exit\">Leave the CD</a>.</p>\n",
                 "");
 }

@@ -283,7 +283,7 @@ void paintTractor(QPainter& p, QSizeF s) {
     }
     // Big Bertha with her jet engine.
     p.save();
-    p.translate(at(s, 0.55, 0.8));
+    p.translate(at(s, 0.55, 0.6));
     qreal k = w / 280.0;
     p.scale(k, k);
     QRadialGradient flame(QPointF(-70, -12), 40);

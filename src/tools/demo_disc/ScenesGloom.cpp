@@ -29,26 +29,41 @@ void glow(QPainter& p, QPointF centre, qreal radius, QColor colour) {
 void paintQuarry(QPainter& p, QSizeF s) {
     const qreal w = s.width();
     const qreal h = s.height();
-    verticalGradient(p, QRectF(QPointF(0, 0), s), QColor(18, 26, 22), QColor(50, 56, 50));
-    // Granite walls closing in on a tunnel mouth.
-    QPainterPath tunnel;
-    tunnel.addEllipse(at(s, 0.5, 0.5), w * 0.16, h * 0.26);
-    p.setPen(Qt::NoPen);
-    QRadialGradient dark(at(s, 0.5, 0.5), w * 0.18);
-    dark.setColorAt(0, QColor(0, 8, 4));
-    dark.setColorAt(1, QColor(20, 40, 30));
-    p.setBrush(dark);
-    p.drawPath(tunnel);
+    // A gallery cut into the granite: ceiling, walls and floor in perspective
+    // around the back wall with the tunnel mouth.
+    auto face = [&](std::initializer_list<QPointF> corners, const QColor& near, const QColor& far) {
+        QPolygonF polygon;
+        for (QPointF c : corners)
+            polygon << QPointF(c.x() * w, c.y() * h);
+        QLinearGradient g(polygon.boundingRect().topLeft(), QPointF(w / 2, h / 2));
+        g.setColorAt(0, near);
+        g.setColorAt(1, far);
+        p.setPen(QPen(QColor(15, 18, 15), std::max<qreal>(1, w / 250)));
+        p.setBrush(g);
+        p.drawPolygon(polygon);
+    };
+    face({{0, 0}, {1, 0}, {0.7, 0.18}, {0.3, 0.18}}, QColor(70, 74, 70), QColor(30, 34, 30));
+    face({{0, 0}, {0.3, 0.18}, {0.3, 0.8}, {0, 1}}, QColor(110, 112, 104), QColor(45, 48, 44));
+    face({{1, 0}, {1, 1}, {0.7, 0.8}, {0.7, 0.18}}, QColor(100, 102, 96), QColor(40, 44, 40));
+    face({{0, 1}, {0.3, 0.8}, {0.7, 0.8}, {1, 1}}, QColor(60, 52, 44), QColor(30, 28, 24));
+    p.fillRect(QRectF(0.3 * w, 0.18 * h, 0.4 * w, 0.62 * h), QColor(26, 30, 26));
+    // Cracks in the walls.
     Rng rng(21);
-    for (int i = 0; i < 26; ++i) {
+    p.setPen(QPen(QColor(20, 22, 20, 160), std::max<qreal>(1, w / 300)));
+    for (int i = 0; i < 14; ++i) {
         bool left = i % 2 == 0;
-        qreal x = left ? rng.unit() * 0.3 : 0.7 + rng.unit() * 0.3;
-        QRectF block(at(s, x - 0.06, rng.unit() * 0.9), QSizeF(w * 0.12, h * 0.12));
-        int grey = 70 + rng.below(50);
-        p.setBrush(QColor(grey, grey + 4, grey));
-        p.setPen(QPen(QColor(25, 28, 25), std::max<qreal>(1, w / 250)));
-        p.drawRect(block);
+        QPointF a =
+            at(s, left ? rng.unit() * 0.25 : 0.75 + rng.unit() * 0.25, 0.15 + rng.unit() * 0.7);
+        QPointF b = a + QPointF((rng.unit() - 0.5) * w * 0.08, rng.unit() * h * 0.12);
+        p.drawLine(a, b);
+        p.drawLine(b, b + QPointF((rng.unit() - 0.5) * w * 0.05, rng.unit() * h * 0.08));
     }
+    QRadialGradient dark(at(s, 0.5, 0.52), w * 0.16);
+    dark.setColorAt(0, QColor(0, 6, 3));
+    dark.setColorAt(1, QColor(14, 26, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    p.drawEllipse(at(s, 0.5, 0.52), w * 0.13, h * 0.24);
     // Rails running into the dark.
     p.setPen(QPen(QColor(150, 140, 130), std::max<qreal>(1.5, w / 120)));
     p.drawLine(at(s, 0.1, 1.0), at(s, 0.46, 0.62));

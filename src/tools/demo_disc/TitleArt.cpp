@@ -147,8 +147,8 @@ QImage largePanel(const DemoTitle& title) {
         shadowText(p, QRectF(6, s.height() - 22, s.width() - 12, 16),
                    QString::fromStdString(title.tagline),
                    artFont("Liberation Sans", 11, QFont::Bold), QColor(255, 230, 80));
-        shadowText(p, QRectF(10, 6, s.width() - 20, 14),
-                   QString::fromStdString(title.developer + "  \u2022  " + title.genre),
+        p.fillRect(QRectF(0, 0, s.width(), 22), QColor(0, 0, 0, 110));
+        shadowText(p, QRectF(10, 6, s.width() - 84, 14), QString::fromStdString(title.developer),
                    artFont("DejaVu Sans", 9, QFont::Bold), QColor(235, 240, 255),
                    Qt::AlignLeft | Qt::AlignVCenter);
         bool rolling = title.exePath == "no";
