@@ -1,0 +1,94 @@
+#include "pages/PageAddress.h"
+
+#include "common/Text.h"
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+            hexDigit(text[i + 2]) >= 0) {
+            out += char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A "file:///..." URL split into its path (from the root "/", still escaped)
+// and what follows it ("?query#fragment"). File URLs naming a host are not
+// local files.
+struct FileUrl {
+    std::string_view path;
+    std::string_view rest;
+};
+
+std::optional<FileUrl> splitFileUrl(std::string_view url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.size() <= scheme.size() || asciiLower(url.substr(0, scheme.size())) != scheme ||
+        url[scheme.size()] != '/')
+        return std::nullopt;
+    std::string_view afterScheme = url.substr(scheme.size());
+    size_t end = afterScheme.find_first_of("?#");
+    if (end == std::string_view::npos)
+        end = afterScheme.size();
+    return FileUrl{afterScheme.substr(0, end), afterScheme.substr(end)};
+}
+
+bool isBelowRoot(const std::string& localPath, const DiscPaths& paths) {
+    fs::path relative = fs::path(localPath).lexically_normal().lexically_relative(paths.root());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+} // namespace
+
+bool isDiscFileUrl(std::string_view url, const DiscPaths& paths) {
+    auto file = splitFileUrl(url);
+    return file && isBelowRoot(percentDecoded(file->path), paths);
+}
+
+std::string pageViewAddress(std::string_view targetUrl, bool fromDiscPage, const DiscPaths& paths) {
+    if (!fromDiscPage || !isDiscFileUrl(targetUrl, paths))
+        return std::string(targetUrl);
+    auto file = splitFileUrl(targetUrl);
+    return percentDecoded(file->path).substr(1) + std::string(file->rest);
+}
+
+bool isDiscPageAddress(std::string_view address, const DiscPaths& paths) {
+    const std::string rootText = paths.currentDirectoryText().substr(1);
+    if (!address.starts_with(rootText))
+        return false;
+    // No ".." may lead back out of the root.
+    size_t start = 0;
+    while (start <= address.size()) {
+        size_t end = address.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = address.size();
+        if (address.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace quendra
