@@ -2,9 +2,12 @@
 
 // Small hand-made picture payloads and image-list streams for the reader tests.
 
+#include "common/Error.h"
 #include "gfx/Color.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,26 @@ inline std::string le32(uint32_t v) {
 
 inline std::string shortString(std::string_view text) {
     return std::string(1, char(text.size())) + std::string(text);
+}
+
+// One stored row of the given bytes, padded to whole 32-bit words.
+inline std::string row(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) {
+        s.push_back(char(b));
+    }
+    s.resize((s.size() + 3) / 4 * 4, '\0');
+    return s;
+}
+
+// The message of the error `f` throws, or "(no error)".
+inline std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return "(no error)";
 }
 
 // A device-independent bitmap: header, masks, colour table, then `pixels`.
