@@ -136,7 +136,7 @@ QImage background() {
     p.fillRect(QRect(0, kTopPanelHeight, kLargeLeft, kBottomPanelTop - kTopPanelHeight), pool);
     circuitTraces(p, QRect(0, kTopPanelHeight, kScreenWidth, kBannerBandTop - kTopPanelHeight), 37,
                   140);
-    emblem(p, QPointF(kLargeLeft + kLargeWidth / 2.0, 240));
+    emblem(p, QPointF(kLargeLeft + kLargeWidth / 2.0, kLargeTop + kLargeHeight / 2.0));
 
     // Scan lines, as on the magazine's cover.
     p.setRenderHint(QPainter::Antialiasing, false);

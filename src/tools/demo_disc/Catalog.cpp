@@ -17,26 +17,26 @@ Catalog makeCatalog() {
                   "INSTALL NOW and get those parcels moving."}};
     c.titles = demoTitles();
     c.utilities = {
-        {"SquishArc 2.1 archiver", "UTILS\\SQUISH21.EXE"},
-        {"VoltView picture viewer", "UTILS\\voltview.sh"},
-        {"Pixel Pilot paint program", "UTILS\\PIXPILOT\\SETUP.EXE"},
-        {"**************************", ""},
-        {"NetRover 4 web browser", "UTILS\\NETROVER\\SETUP.EXE"},
-        {"Disk Genie drive tidier", "UTILS\\DSKGENIE.EXE"},
-        {"JoyTest joystick checker", "UTILS\\joytest.sh"},
+        {"SquishArc 2.1 zipper", "UTILS\\SQUISH21.EXE"},
+        {"VoltView 1.4 viewer", "UTILS\\voltview.sh"},
+        {"Pixel Pilot 3 paint", "UTILS\\PIXPILOT\\SETUP.EXE"},
+        {"*****************", ""},
+        {"NetRover 4 browser", "UTILS\\NETROVER\\SETUP.EXE"},
+        {"Disk Genie 98", "UTILS\\DSKGENIE.EXE"},
+        {"JoyTest 2.0", "UTILS\\joytest.sh"},
     };
     c.addOns = {
-        {"Star Courier: six bonus ships", "ADDONS\\courier_ships.sh"},
-        {"Kingdom of Ash map pack", "ADDONS\\ASHMAPS.EXE"},
-        {"Quarry of Souls: 8 DM maps", "ADDONS\\QUARRYDM.EXE"},
-        {"*************************", ""},
-        {"Moorland Rally: Welsh stages", "ADDONS\\RALLYWAL.EXE"},
+        {"Courier bonus ships", "ADDONS\\courier_ships.sh"},
+        {"Kingdom of Ash maps", "ADDONS\\ASHMAPS.EXE"},
+        {"Quarry deathmatch maps", "ADDONS\\QUARRYDM.EXE"},
+        {"******************", ""},
+        {"Rally '98 Welsh stages", "ADDONS\\RALLYWAL.EXE"},
         {"Grimwold level editor", "ADDONS\\GRIMEDIT\\SETUP.EXE"},
     };
     c.support = {
-        {"Disc problems? Read our FAQ", "engine\\support\\faq.html"},
-        {"Tech support hotlines", "engine\\support\\hotline.html"},
-        {"Install VoltX 3D drivers", "*XExes/voltx3d.sh"},
+        {"Disc problems? FAQ", "engine\\support\\faq.html"},
+        {"Support hotlines", "engine\\support\\hotline.html"},
+        {"VoltX 3D drivers", "*XExes/voltx3d.sh"},
         {"GameVolt on the Web", "https://www.example.org/gamevolt/"},
         {"Game of the Month", "showgame"},
     };
