@@ -38,8 +38,7 @@ QFont artFont(const QString& family, int pixelSize, int weight, bool italic) {
 
 void logoText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
               const LogoStyle& style, Qt::Alignment alignment) {
-    QPainterPath path;
-    path.addText(0, 0, font, text);
+    QPainterPath path = textPath(text, font);
     QRectF bounds = path.boundingRect();
     const qreal room = box.width() - style.outlineWidth - std::abs(style.shadowOffset.x());
     qreal squeeze = bounds.width() > room ? room / bounds.width() : 1.0;
@@ -77,16 +76,40 @@ void logoText(QPainter& painter, const QRectF& box, const QString& text, const Q
     painter.restore();
 }
 
-void shadowText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
-                const QColor& colour, Qt::Alignment alignment) {
+QPainterPath textPath(const QString& text, const QFont& font) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path;
+}
+
+void plainText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+               const QColor& colour, Qt::Alignment alignment) {
+    const QStringList lines = text.split('\n');
+    const qreal pitch = font.pixelSize() * 1.2;
+    const qreal ascent = font.pixelSize() * 0.9;
+    qreal top = box.top() + (box.height() - pitch * lines.size()) / 2;
+    if (alignment & Qt::AlignTop)
+        top = box.top();
     painter.save();
     smooth(painter);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 200));
-    painter.drawText(box.translated(1, 1), alignment, text);
-    painter.setPen(colour);
-    painter.drawText(box, alignment, text);
+    for (int i = 0; i < lines.size(); ++i) {
+        QPainterPath path = textPath(lines[i], font);
+        const qreal width = path.boundingRect().right();
+        qreal x = box.left();
+        if (alignment & Qt::AlignHCenter)
+            x = box.center().x() - width / 2;
+        else if (alignment & Qt::AlignRight)
+            x = box.right() - width;
+        painter.fillPath(
+            path.translated(x, top + i * pitch + ascent + (pitch - font.pixelSize()) / 2), colour);
+    }
     painter.restore();
+}
+
+void shadowText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                const QColor& colour, Qt::Alignment alignment) {
+    plainText(painter, box.translated(1, 1), text, font, QColor(0, 0, 0, 200), alignment);
+    plainText(painter, box, text, font, colour, alignment);
 }
 
 void verticalGradient(QPainter& painter, const QRectF& box, const QColor& top,

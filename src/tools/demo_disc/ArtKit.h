@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -43,6 +44,16 @@ struct LogoStyle {
 // placed inside `box` by `alignment`; squeezed sideways if it would not fit.
 void logoText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
               const LogoStyle& style, Qt::Alignment alignment = Qt::AlignCenter);
+
+// Text is always drawn as outlines: glyph caches and font metrics may round
+// differently on the first and a later use of a font in one process, and
+// the disc must come out the same every time.
+QPainterPath textPath(const QString& text, const QFont& font);
+
+// Plain text in one colour; lines split at "\n", placed by `alignment`
+// (vertically centred unless Qt::AlignTop).
+void plainText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+               const QColor& colour, Qt::Alignment alignment = Qt::AlignCenter);
 
 // Plain text with a one-pixel dark shadow, for small captions.
 void shadowText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,

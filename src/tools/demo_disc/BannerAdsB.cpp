@@ -21,11 +21,11 @@ void cover(QPainter& p, QRectF box, const QColor& colour, int issue) {
     p.setPen(QPen(QColor(0, 0, 0), 1));
     p.setBrush(colour);
     p.drawRect(box);
-    p.setPen(QColor(255, 255, 255));
-    p.setFont(artFont("Liberation Sans Narrow", 8, QFont::Bold, true));
-    p.drawText(box.adjusted(1, 1, -1, 0), Qt::AlignTop | Qt::AlignHCenter, "GAMEVOLT");
-    p.setFont(artFont("Liberation Sans", 16, QFont::Black));
-    p.drawText(box.adjusted(0, 10, 0, 0), Qt::AlignCenter, QString::number(issue));
+    plainText(p, box.adjusted(1, 1, -1, 0), "GAMEVOLT",
+              artFont("Liberation Sans Narrow", 8, QFont::Bold, true), QColor(255, 255, 255),
+              Qt::AlignTop | Qt::AlignHCenter);
+    plainText(p, box.adjusted(0, 10, 0, 0), QString::number(issue),
+              artFont("Liberation Sans", 16, QFont::Black), QColor(255, 255, 255));
     p.restore();
 }
 

@@ -67,11 +67,11 @@ void sticker(QPainter& p, QPointF centre, qreal radius, const QString& top, cons
     p.drawPath(star);
     p.translate(centre);
     p.rotate(12);
-    p.setPen(QColor(200, 0, 0));
-    p.setFont(artFont("Liberation Sans Narrow", int(radius * 0.36), QFont::Bold));
-    p.drawText(QRectF(-radius, -radius * 0.45, radius * 2, radius * 0.45), Qt::AlignCenter, top);
-    p.setFont(artFont("Liberation Sans", int(radius * 0.4), QFont::Black));
-    p.drawText(QRectF(-radius, 0, radius * 2, radius * 0.45), Qt::AlignCenter, bottom);
+    plainText(p, QRectF(-radius, -radius * 0.45, radius * 2, radius * 0.45), top,
+              artFont("Liberation Sans Narrow", int(radius * 0.36), QFont::Bold),
+              QColor(200, 0, 0));
+    plainText(p, QRectF(-radius, 0, radius * 2, radius * 0.45), bottom,
+              artFont("Liberation Sans", int(radius * 0.4), QFont::Black), QColor(200, 0, 0));
     p.restore();
 }
 

@@ -3,7 +3,6 @@
 #include "tools/demo_disc/ArtKit.h"
 #include "tools/demo_disc/Layout.h"
 
-#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -64,8 +63,8 @@ void drawIcon(QPainter& p, Icon icon, QPointF c) {
         break;
     case Icon::Question:
         p.drawEllipse(QPointF(0, 0), 8, 8);
-        p.setFont(artFont("Liberation Sans", 12, QFont::Black));
-        p.drawText(QRectF(-8, -8, 16, 16), Qt::AlignCenter, "?");
+        plainText(p, QRectF(-8, -8, 16, 16), "?", artFont("Liberation Sans", 12, QFont::Black),
+                  QColor(255, 255, 255));
         break;
     case Icon::Tapir: {
         // Saffron in profile: round head, ear up, trunk-like snout curling down.
@@ -106,8 +105,7 @@ void plate(QPainter& p, const QRect& box, const ButtonLook& look, const QString&
     if (label.isEmpty())
         return;
     const QFont font = artFont("Liberation Sans", 17, QFont::Black);
-    QFontMetricsF metrics(font);
-    const qreal textWidth = metrics.horizontalAdvance(label);
+    const qreal textWidth = textPath(label, font).boundingRect().right();
     // Narrow buttons carry their label alone.
     const bool withIcon = textWidth + 34 <= box.width();
     const qreal iconRoom = withIcon ? 24 : 0;
