@@ -93,6 +93,17 @@ void stripTrack(QPainter& p) {
         p.drawLine(x, track.bottom() - 3, x + 5, track.bottom() - 3);
 }
 
+// Where the rollover box comes down: its texts are drawn straight onto the
+// background, so it is kept dark and plain there.
+void rolloverBand(QPainter& p) {
+    const QRect band(kDemoPanelWidth, kStripTop + kThumbHeight + 5, kScreenWidth - kDemoPanelWidth,
+                     kBannerBandTop - kStripTop - kThumbHeight - 5);
+    QLinearGradient g(0, band.top(), 0, band.bottom());
+    g.setColorAt(0, QColor(16, 12, 44));
+    g.setColorAt(1, QColor(10, 8, 30));
+    p.fillRect(band, g);
+}
+
 void bannerBays(QPainter& p) {
     p.fillRect(QRect(0, kBannerBandTop, kScreenWidth, kScreenHeight - kBannerBandTop), Qt::black);
     for (const QRect& slot : kBannerSlots) {
@@ -145,6 +156,7 @@ QImage background() {
         p.drawLine(0, y, kScreenWidth, y);
 
     readmeRail(p);
+    rolloverBand(p);
     stripTrack(p);
     bannerBays(p);
     p.end();

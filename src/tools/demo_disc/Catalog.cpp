@@ -12,9 +12,8 @@ Catalog makeCatalog() {
     c.subscribeUrl = "https://www.example.org/gamevolt/subscribe/";
     c.feature = {"This Month's",
                  "Cover Star!",
-                 {"Three missions, two ships and the secret",
-                  "Nebula Run stage: only on this CD. Press",
-                  "INSTALL NOW and get those parcels moving."}};
+                 {"Three missions, two ships and the", "secret Nebula Run stage: only on",
+                  "this CD. Press INSTALL NOW to play!"}};
     c.titles = demoTitles();
     c.utilities = {
         {"SquishArc 2.1 zipper", "UTILS\\SQUISH21.EXE"},

@@ -35,7 +35,9 @@ inline constexpr int kBottomPanelHeight = 34;
 inline constexpr int kDemoPanelWidth = 200;
 inline constexpr int kDemoPanelHeight = 120;
 
-inline constexpr int kInfoWidth = 230;
+// The rollover box: 220 wide, so at rest behind the strip its right edge
+// falls under the third tile along rather than in a gap.
+inline constexpr int kInfoWidth = 220;
 inline constexpr int kInfoHeight = 70;
 
 // Rows from here down hold only the banner controls: nothing is ever drawn

@@ -158,19 +158,20 @@ QImage demoPanel() {
 }
 
 QImage infoPanel() {
+    // The program draws the box's texts first and the box over them, so the
+    // inside is see-through and only the frame is drawn: a quiet outline that
+    // blends with the strip's track where it peeks out between the tiles.
     QImage shape = clearImage(kInfoWidth, kInfoHeight);
     QPainter p(&shape);
     smooth(p);
-    QRectF box(0.5, 0.5, kInfoWidth - 1, kInfoHeight - 1);
-    QLinearGradient g(0, 0, 0, kInfoHeight);
-    g.setColorAt(0, QColor(40, 30, 90));
-    g.setColorAt(0.3, QColor(14, 12, 40));
-    g.setColorAt(1, QColor(8, 8, 26));
-    p.setPen(QPen(QColor(255, 140, 40), 2));
-    p.setBrush(g);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
-    p.setPen(QPen(QColor(255, 140, 40, 150), 1));
+    const QColor rim(110, 100, 210);
+    p.setPen(QPen(rim, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 1, kInfoWidth - 2, kInfoHeight - 2), 8, 8);
+    p.setPen(QPen(rim, 1));
     p.drawLine(QPointF(6, 22.5), QPointF(kInfoWidth - 6, 22.5));
+    p.setPen(QPen(QColor(255, 140, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawPoint(QPointF(kInfoWidth - 10, 12)); // a stud clear of the title text
     p.end();
     return keyed(shape, kScreenMatte);
 }

@@ -177,13 +177,13 @@ void writePreview(const fs::path& disc, const fs::path& output, int slot) {
     int x = demo.image.width() + 40;
     const int hover = 2;
     const int hoverX = x + (thumbs[0].image.width() + 20) * (hover - 1);
-    drawItem(screen, info, hoverX, 428, info.image.pixel(3, 0));
     const int hb = data.FindLine(beginMarker(hover));
     p.setFont(font("DejaVu Sans", 11, true));
     text(p, hoverX + 5, 428 + 7, data.at(hb + 1), orange);
     p.setFont(font("DejaVu Sans", 9, false));
     for (int k = 1; k <= 3; ++k)
         text(p, hoverX + 5, 428 + 16 + k * 11, data.at(hb + 1 + k), Qt::white);
+    drawItem(screen, info, hoverX, 428, info.image.pixel(3, 0)); // over its texts
     for (int i = 1; i < count; ++i) {
         const ListItem& tile = thumbs[size_t(i - 1)];
         drawItem(screen, {tile.name, tile.image, false, 0}, x, 380);

@@ -100,10 +100,14 @@ TEST_F(DemoDiscImagesTest, PanelsHoldEveryNamedPictureInAShapeThatFitsTheScreen)
         EXPECT_TRUE(named(items, normal).transparent);
         EXPECT_EQ(named(items, normal).transparentColor, 0xFF00FFu);
     }
-    const PictureItemData& info = named(items, "PANEL_INFO");
-    EXPECT_EQ(pixelAt(info.picture, 3, 0), kFuchsiaPixel);
-    EXPECT_NE(pixelAt(info.picture, info.picture.width() / 2, info.picture.height() / 2),
-              kFuchsiaPixel);
+    // The rollover box is drawn over its own texts: its key is pixel (3, 0),
+    // and where the texts go it must be see-through.
+    const Picture& info = named(items, "PANEL_INFO").picture;
+    EXPECT_EQ(pixelAt(info, 3, 0), kFuchsiaPixel);
+    EXPECT_NE(pixelAt(info, info.width() / 2, 1), kFuchsiaPixel);
+    for (auto [x, y] : {std::pair{5, 10}, std::pair{60, 12}, std::pair{5, 30}, std::pair{100, 45},
+                        std::pair{150, 58}})
+        EXPECT_EQ(pixelAt(info, x, y), kFuchsiaPixel) << x << "," << y;
     // The frame colour comes from pixel (10, 0) of the demo panel: dark, not black.
     const Pixel frame = pixelAt(named(items, "PANEL_DEM").picture, 10, 0);
     EXPECT_NE(frame, 0u);
