@@ -22,6 +22,15 @@ struct MainFormControls {
     struct ReadmePanel {
         bool visible = false;
     } Panel4;
+    // The black panels along the bottom that hold the banners, each banner
+    // filling its panel; Panel1 lies under Panel5.
+    struct BannerPanel {
+        int32_t Left, Top, Width, Height;
+    };
+    BannerPanel Panel1{163, 505, 468, 60};
+    BannerPanel Panel5{163, 505, 468, 60}; // adbanner
+    BannerPanel Panel6{10, 504, 143, 60};  // GIFImage1
+    BannerPanel Panel7{640, 505, 143, 60}; // GIFImage2
 };
 
 } // namespace quendra

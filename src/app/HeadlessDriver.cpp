@@ -8,6 +8,20 @@
 
 namespace quendra {
 
+namespace {
+
+// The banner control a script's `click` names; the parser lets only the
+// three banner names through.
+TGIFImage& bannerControl(TMainForm& form, const std::string& name) {
+    if (name == "GIFImage1")
+        return form.GIFImage1;
+    if (name == "GIFImage2")
+        return form.GIFImage2;
+    return form.adbanner;
+}
+
+} // namespace
+
 HeadlessDriver::HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out, int fps,
                                std::function<void(const std::string&)> shot)
     : form_(form), clock_(clock), out_(out), fps_(fps > 0 ? fps : 60), shot_(std::move(shot)) {}
@@ -32,6 +46,9 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
     case Kind::Activate:
     case Kind::Deactivate:
         form_.setApplicationActive(command.kind == Kind::Activate);
+        return;
+    case Kind::Click:
+        bannerControl(form_, command.word).Click();
         return;
     case Kind::Shot:
         try {

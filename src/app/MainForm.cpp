@@ -5,9 +5,22 @@
 
 namespace quendra {
 
+namespace {
+
+// The form's settings of a banner control: it fills its panel; only the
+// middle one plays its frames, and none loops (the defaults hold otherwise).
+void setUpBanner(TGIFImage& control, const MainFormControls::BannerPanel& panel, bool animate) {
+    control.Animate = animate;
+    control.Width = panel.Width;
+    control.Height = panel.Height;
+}
+
+} // namespace
+
 TMainForm::TMainForm(Platform& platform, TimerHost& timers, DiscPaths paths, AudioDevice* audio)
-    : bannerpush(timers, 10000), launchit(timers, 600), DXSound1(audio), platform_(platform),
-      timers_(timers), paths_(std::move(paths)) {
+    : bannerpush(timers, 10000), launchit(timers, 600), DXSound1(audio), adbanner(timers),
+      GIFImage1(timers), GIFImage2(timers), platform_(platform), timers_(timers),
+      paths_(std::move(paths)) {
     DxDraw.OnInitialize = [this] { DxDrawInitialize(); };
     DxDraw.OnFinalize = [this] { DxDrawFinalize(); };
     DXTimer.setInterval(0);
@@ -16,6 +29,9 @@ TMainForm::TMainForm(Platform& platform, TimerHost& timers, DiscPaths paths, Aud
     DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
     addFormWaves(DXWaveList);
     DXSound1.Initialize(DXWaveList);
+    setUpBanner(adbanner, controls.Panel5, true);
+    setUpBanner(GIFImage1, controls.Panel6, false);
+    setUpBanner(GIFImage2, controls.Panel7, false);
 }
 
 TMainForm::~TMainForm() {
@@ -34,6 +50,11 @@ void TMainForm::FormCreate() {
 void TMainForm::setCaption(const std::string& text) {
     caption_ = text;
     platform_.setCaption(text);
+}
+
+bool TMainForm::LoadGif(TGIFImage& control, const std::string& fileName) {
+    const auto file = paths_.resolveExisting(fileName);
+    return file && control.LoadGif(*file);
 }
 
 void TMainForm::reportError(const std::exception& error) { platform_.showError(error.what()); }

@@ -11,6 +11,7 @@
 #include "gfx/DxDraw.h"
 #include "gfx/ImageList.h"
 #include "gfx/WaveList.h"
+#include "gif/GifImage.h"
 
 #include <string>
 
@@ -81,6 +82,14 @@ public:
 
     TDXSound DXSound1;
     TDXWaveList DXWaveList;
+
+    // The banners: the rotating one in the middle and the two side ones.
+    TGIFImage adbanner;
+    TGIFImage GIFImage1;
+    TGIFImage GIFImage2;
+    // Loads a GIF file of the disc into a banner control; a missing file
+    // keeps the control's picture. Never raises.
+    bool LoadGif(TGIFImage& control, const std::string& fileName);
 
     HiddenButton ib, vb, pb;
     int32_t browsepanelWidth = 0;

@@ -20,9 +20,6 @@ public:
     virtual void shellOpen(const std::string& file) = 0;
     // Sends the embedded page view to an address or a file path.
     virtual void navigate(const std::string& address) = 0;
-    // Loads a GIF file of the disc into one of the banner controls
-    // ("adbanner", "GIFImage1", "GIFImage2"); a missing file changes nothing.
-    virtual void loadGif(const std::string& control, const std::string& fileName) = 0;
     // Shows the disc data editor (the main form's copy of the list is current).
     virtual void openEditor() = 0;
     // A sound of the form's wave list was started.

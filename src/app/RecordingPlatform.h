@@ -18,23 +18,18 @@ public:
     void setCaption(const std::string& text) override { log_.caption(text); }
     void shellOpen(const std::string& file) override { log_.shell(file); }
     void navigate(const std::string& address) override { log_.navigate(address); }
-    void loadGif(const std::string& control, const std::string& fileName) override {
-        gifLoads_.push_back(control + " " + fileName);
-    }
     void openEditor() override { editorOpen_ = true; }
     void soundPlayed(const std::string& name) override { log_.sound(name); }
     void freeBrowser() override { browserFreed_ = true; }
     void terminate() override { terminated_ = true; }
 
     EffectLog& log() { return log_; }
-    const std::vector<std::string>& gifLoads() const { return gifLoads_; }
     bool editorOpen() const { return editorOpen_; }
     bool browserFreed() const { return browserFreed_; }
     bool terminated() const { return terminated_; }
 
 private:
     EffectLog log_;
-    std::vector<std::string> gifLoads_;
     bool editorOpen_ = false;
     bool browserFreed_ = false;
     bool terminated_ = false;

@@ -56,9 +56,9 @@ void TMainForm::DxDrawInitialize() {
     banners.LoadListFile(paths_, "engine\\images\\banners.dxg");
 
     // 5. The banners; a missing file keeps the control's picture.
-    platform_.loadGif("adbanner", "engine\\images\\banners\\banner1.gif");
-    platform_.loadGif("GIFImage1", "engine\\images\\banners\\freeissue_adbar.gif");
-    platform_.loadGif("GIFImage2", "engine\\images\\banners\\freeissue_adbar.gif");
+    LoadGif(adbanner, "engine\\images\\banners\\banner1.gif");
+    LoadGif(GIFImage1, "engine\\images\\banners\\freeissue_adbar.gif");
+    LoadGif(GIFImage2, "engine\\images\\banners\\freeissue_adbar.gif");
 
     // 6, 7. The disc data and the values it fixes for the run.
     LoadDiscData(source, paths_, kDiscDataFile);

@@ -25,7 +25,20 @@ template <typename Array> void writeSprites(JsonWriter& j, const char* name, con
     j.endArray();
 }
 
-void writeControls(JsonWriter& j, const MainFormControls& c) {
+// What a banner shows: the frame count of its picture (0 without one), the
+// current frame and whether its animation timer runs.
+void writeBanner(JsonWriter& j, const char* name, const TGIFImage& control) {
+    const GifPicture* picture = control.Picture();
+    j.key(name)
+        .beginObject()
+        .field("frames", picture ? int32_t(picture->Frames.size()) : 0)
+        .field("frame", control.CurrentFrame())
+        .field("animating", control.TimerActive())
+        .endObject();
+}
+
+void writeControls(JsonWriter& j, const TMainForm& form) {
+    const MainFormControls& c = form.controls;
     j.key("controls").beginObject();
     j.key("WebBrowser1")
         .beginObject()
@@ -45,6 +58,9 @@ void writeControls(JsonWriter& j, const MainFormControls& c) {
         j.value(row);
     j.endArray().endObject();
     j.key("Panel4").beginObject().field("visible", c.Panel4.visible).endObject();
+    writeBanner(j, "adbanner", form.adbanner);
+    writeBanner(j, "GIFImage1", form.GIFImage1);
+    writeBanner(j, "GIFImage2", form.GIFImage2);
     j.endObject();
 }
 
@@ -107,7 +123,7 @@ std::string screenStateJson(const TMainForm& form) {
         j.key(name);
         writeSprite(j, *sprite);
     }
-    writeControls(j, form.controls);
+    writeControls(j, form);
     j.field("caption", form.Caption());
     j.endObject();
     return j.str();

@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "platform/Curtains.h"
+#include "platform/GifImageWidget.h"
 
 #include <QPainter>
 
@@ -9,7 +10,23 @@
 
 namespace quendra {
 
-QImage clientImage(const TMainForm& form) {
+namespace {
+
+void paintBanner(QPainter& painter, const MainFormControls::BannerPanel& panel,
+                 TGIFImage* control) {
+    painter.fillRect(QRect(panel.Left, panel.Top, panel.Width, panel.Height), Qt::black);
+    if (!control)
+        return;
+    painter.save();
+    painter.translate(panel.Left, panel.Top);
+    paintGifImage(painter, *control);
+    painter.restore();
+    control->paintHappened();
+}
+
+} // namespace
+
+QImage clientImage(TMainForm& form) {
     QImage image(kClientWidth, kClientHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     if (form.controls.curtains.visible) {
@@ -26,7 +43,18 @@ QImage clientImage(const TMainForm& form) {
         for (int x = 0; x < width; ++x)
             row[x] = 0xFF000000u | (source[x] & kPixelMask);
     }
+    QPainter painter(&image);
+    const MainFormControls& c = form.controls;
+    paintBanner(painter, c.Panel1, nullptr);
+    paintBanner(painter, c.Panel5, &form.adbanner);
+    paintBanner(painter, c.Panel6, &form.GIFImage1);
+    paintBanner(painter, c.Panel7, &form.GIFImage2);
     return image;
+}
+
+void connectHeadlessBannerViews(TMainForm& form) {
+    for (TGIFImage* control : {&form.adbanner, &form.GIFImage1, &form.GIFImage2})
+        control->OnRepaint = [control](GifRepaint) { control->paintHappened(); };
 }
 
 } // namespace quendra

@@ -62,8 +62,9 @@ GifImageWidget::~GifImageWidget() {
 }
 
 void GifImageWidget::repaintRequested(GifRepaint kind) {
-    if (control_.AutoSize && (control_.Width != width() || control_.Height != height()))
-        resize(control_.Width, control_.Height);
+    const QSize size(control_.Width * scale_, control_.Height * scale_);
+    if (control_.AutoSize && size != this->size())
+        resize(size);
     if (control_.Visible == isHidden())
         setVisible(control_.Visible);
     if (kind == GifRepaint::Animation)
@@ -75,20 +76,28 @@ void GifImageWidget::repaintRequested(GifRepaint kind) {
 QRegion GifImageWidget::pictureRegion() const {
     QRegion region;
     for (const GifRect& r : control_.PictureRects())
-        region += QRect(r.Left, r.Top, r.Width, r.Height);
+        region += QRect(r.Left * scale_, r.Top * scale_, r.Width * scale_, r.Height * scale_);
     return region.intersected(rect());
 }
 
 void GifImageWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.scale(scale_, scale_);
     paintGifImage(painter, control_);
     painter.end();
     control_.paintHappened();
 }
 
+void GifImageWidget::setScale(int scale) {
+    scale_ = std::max(scale, 1);
+    control_.Width = width() / scale_;
+    control_.Height = height() / scale_;
+    update();
+}
+
 void GifImageWidget::resizeEvent(QResizeEvent*) {
-    control_.Width = width();
-    control_.Height = height();
+    control_.Width = width() / scale_;
+    control_.Height = height() / scale_;
 }
 
 void GifImageWidget::mousePressEvent(QMouseEvent* event) {

@@ -29,6 +29,9 @@ class GifImageWidget : public QWidget {
     ~GifImageWidget() override;
 
     TGIFImage& control() { return control_; }
+    // Shows the control `scale` times enlarged (nearest neighbour): the
+    // control's client area is the widget's size divided by it.
+    void setScale(int scale);
 
   signals:
     void clicked();
@@ -44,6 +47,7 @@ class GifImageWidget : public QWidget {
     QRegion pictureRegion() const;
 
     TGIFImage& control_;
+    int scale_ = 1;
     bool pressed_ = false;
 };
 

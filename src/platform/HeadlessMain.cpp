@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/RecordingPlatform.h"
 #include "app/ScriptError.h"
+#include "banners/Banners.h"
 #include "menu/FrameLoop.h"
 #include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
@@ -36,6 +37,8 @@ int runHeadless(const Options& options, int argc, char** argv) {
         VirtualClock clock;
         TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
         form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
+        connectBanners(form);
+        connectHeadlessBannerViews(form);
         form.FormCreate();
         form.WindowShown();
         auto shot = [&form](const std::string& file) {

@@ -1,7 +1,9 @@
 #include "platform/MainWindow.h"
 
 #include "app/MainForm.h"
+#include "banners/Banners.h"
 #include "menu/FrameLoop.h"
+#include "platform/BannerStrip.h"
 #include "platform/ClientImage.h"
 #include "platform/CurtainsWidget.h"
 #include "platform/FramePacer.h"
@@ -38,6 +40,9 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
         if (onFrameDrawn)
             onFrameDrawn();
     };
+    banners_ = std::make_unique<BannerStrip>(form_, this);
+    curtains_->raise();
+    connectBanners(form_);
     pacer_ = std::make_unique<FramePacer>(
         form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },
         options.fps);
@@ -51,6 +56,7 @@ void MainWindow::placeScreen() {
     screen_->setGeometry(rect());
     QPoint origin((width() - picture.width()) / 2, (height() - picture.height()) / 2);
     curtains_->setGeometry(QRect(origin.x() > 0 ? origin : QPoint(0, 0), picture));
+    banners_->place(screen_->pictureOrigin(), options_.scale);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) { placeScreen(); }

@@ -9,6 +9,7 @@
 
 namespace quendra {
 
+class BannerStrip;
 class FramePacer;
 class QtPlatform;
 class ScreenWidget;
@@ -25,6 +26,7 @@ public:
     ~MainWindow() override;
 
     ScreenWidget& screenWidget() { return *screen_; }
+    BannerStrip& bannerStrip() { return *banners_; }
     // Brings the window's controls in line with the core's after an event.
     void syncControls();
 
@@ -44,6 +46,7 @@ private:
     Options options_;
     ScreenWidget* screen_;
     QWidget* curtains_;
+    std::unique_ptr<BannerStrip> banners_;
     std::unique_ptr<FramePacer> pacer_;
     bool shown_ = false;
 };

@@ -35,11 +35,6 @@ void QtPlatform::navigate(const std::string& address) {
         onNavigate(address);
 }
 
-void QtPlatform::loadGif(const std::string& control, const std::string& fileName) {
-    if (onLoadGif)
-        onLoadGif(control, fileName);
-}
-
 void QtPlatform::openEditor() {
     if (onOpenEditor)
         onOpenEditor();

@@ -11,8 +11,8 @@
 namespace quendra {
 
 // The platform of the real window: message boxes and the caption here; the
-// page view, the banners, the editor and the launcher are the window's parts
-// and are reached through the hooks the window sets.
+// page view, the editor and the launcher are the window's parts and are
+// reached through the hooks the window sets.
 class QtPlatform : public Platform {
 public:
     void setWindow(QWidget* window) { window_ = window; }
@@ -22,7 +22,6 @@ public:
     void setCaption(const std::string& text) override;
     void shellOpen(const std::string& file) override;
     void navigate(const std::string& address) override;
-    void loadGif(const std::string& control, const std::string& fileName) override;
     void openEditor() override;
     void soundPlayed(const std::string&) override {}
     void freeBrowser() override;
@@ -30,7 +29,6 @@ public:
 
     std::function<void(const std::string&)> onShellOpen;
     std::function<void(const std::string&)> onNavigate;
-    std::function<void(const std::string&, const std::string&)> onLoadGif;
     std::function<void()> onOpenEditor;
     std::function<void()> onFreeBrowser;
 

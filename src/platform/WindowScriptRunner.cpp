@@ -3,6 +3,8 @@
 #include "app/MainForm.h"
 #include "app/ScriptError.h"
 #include "app/StateJson.h"
+#include "platform/BannerStrip.h"
+#include "platform/GifImageWidget.h"
 #include "platform/MainWindow.h"
 #include "platform/ScreenWidget.h"
 
@@ -79,6 +81,20 @@ void WindowScriptRunner::sendMouse(QEvent::Type type, Qt::MouseButton button, QP
     QApplication::sendEvent(&screen, &event);
 }
 
+void WindowScriptRunner::clickBanner(const ScriptCommand& c) {
+    GifImageWidget* view = window_.bannerStrip().view(c.word);
+    if (!view)
+        throw ScriptError(c.line, "no banner named " + c.word);
+    const QPointF local = QRectF(view->rect()).center();
+    const QPointF global = view->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
 void WindowScriptRunner::runOne(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
@@ -108,6 +124,9 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
         sendMouse(QEvent::MouseButtonRelease, button, pointer_);
         return;
     }
+    case Kind::Click:
+        clickBanner(c);
+        return;
     case Kind::Shot: {
         QScreen* screen = window_.windowHandle() ? window_.windowHandle()->screen() : nullptr;
         QPixmap picture = screen ? screen->grabWindow(window_.winId()) : window_.grab();

@@ -36,6 +36,8 @@ private:
     void waitFrames(int64_t count);
     void waitMs(int64_t ms);
     void sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client);
+    // A press and release of the left button in the middle of a banner's view.
+    void clickBanner(const ScriptCommand& command);
 
     TMainForm& form_;
     MainWindow& window_;

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 #include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "gif/GifBuilder.h"
 #include "support/TestDisc.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,34 @@ TEST(Startup, FirstPositionsAndValuesFixedForTheRun) {
     EXPECT_TRUE(s.form.DXTimer.Enabled());
     EXPECT_EQ(s.form.browsepanelWidth, 800);
     EXPECT_TRUE(s.form.controls.curtains.visible) << "only the first frame lifts the curtains";
-    EXPECT_EQ(s.platform.gifLoads(),
-              (std::vector<std::string>{"adbanner engine\\images\\banners\\banner1.gif",
-                                        "GIFImage1 engine\\images\\banners\\freeissue_adbar.gif",
-                                        "GIFImage2 engine\\images\\banners\\freeissue_adbar.gif"}));
+}
+
+TEST(Startup, LoadsTheBannersIntoTheirControls) {
+    auto gif = [](int width) {
+        quendra::testing::GifBuilder builder(width, 3, {{10, 20, 30}});
+        builder.fill(0, 0, width, 3, 0);
+        return builder.bytes();
+    };
+    TestDisc disc(3);
+    disc.writeFile("engine/images/banners/banner1.gif", gif(5));
+    disc.writeFile("engine/images/banners/freeissue_adbar.gif", gif(7));
+    Started s(disc);
+    EXPECT_EQ(s.log.str(), "");
+    const TGIFImage* controls[] = {&s.form.adbanner, &s.form.GIFImage1, &s.form.GIFImage2};
+    const int widths[] = {5, 7, 7};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(controls[i]->HasPicture()) << i;
+        EXPECT_EQ(controls[i]->Picture()->Width, widths[i]) << i;
+    }
+    EXPECT_TRUE(s.form.adbanner.Animate);
+    EXPECT_FALSE(s.form.GIFImage1.Animate || s.form.GIFImage2.Animate);
+
+    // Missing banner files leave the controls without a picture and start-up goes on.
+    TestDisc bare(3);
+    Started b(bare);
+    EXPECT_EQ(b.log.str(), "");
+    EXPECT_FALSE(b.form.adbanner.HasPicture() || b.form.GIFImage1.HasPicture());
+    EXPECT_TRUE(b.form.DXTimer.Enabled());
 }
 
 TEST(Startup, TileStopsFollowTheWidthOfEachTilesOwnPicture) {
