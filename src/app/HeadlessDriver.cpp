@@ -50,6 +50,16 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
     case Kind::Click:
         bannerControl(form_, command.word).Click();
         return;
+    case Kind::Key:
+        if (!onKey)
+            break;
+        form_.handleEvent([&] { onKey(command); });
+        return;
+    case Kind::Editor:
+        if (!onEditor)
+            break;
+        onEditor(command);
+        return;
     case Kind::Shot:
         try {
             shot_(command.text);

@@ -24,6 +24,11 @@ public:
     // throws ScriptError naming its line.
     void run(const std::vector<ScriptCommand>& commands);
 
+    // The main window's key-down handler and the editor window's commands;
+    // `key` and `editor` are not available without them.
+    std::function<void(const ScriptCommand& command)> onKey;
+    std::function<void(const ScriptCommand& command)> onEditor;
+
 private:
     void runOne(const ScriptCommand& command);
     void runFrames(int64_t count);

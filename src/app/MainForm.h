@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/EditorState.h"
 #include "app/Platform.h"
 #include "app/ScreenState.h"
 #include "app/discdata/DiscData.h"
@@ -66,6 +67,8 @@ public:
     ScreenState state;
     DiscDataList source;
     MainFormControls controls;
+    // The disc data editor window, which works beside the main screen.
+    EditorState editor;
 
     TDXDraw DxDraw;
     TDXImageList panels{"panels", &DxDraw};

@@ -3,6 +3,7 @@
 #include "app/EffectLog.h"
 #include "app/Platform.h"
 
+#include <functional>
 #include <vector>
 
 namespace quendra {
@@ -18,7 +19,11 @@ public:
     void setCaption(const std::string& text) override { log_.caption(text); }
     void shellOpen(const std::string& file) override { log_.shell(file); }
     void navigate(const std::string& address) override { log_.navigate(address); }
-    void openEditor() override { editorOpen_ = true; }
+    void openEditor() override {
+        editorOpen_ = true;
+        if (onOpenEditor)
+            onOpenEditor();
+    }
     void soundPlayed(const std::string& name) override { log_.sound(name); }
     void freeBrowser() override { browserFreed_ = true; }
     void terminate() override { terminated_ = true; }
@@ -27,6 +32,9 @@ public:
     bool editorOpen() const { return editorOpen_; }
     bool browserFreed() const { return browserFreed_; }
     bool terminated() const { return terminated_; }
+
+    // The editor window's OpenEditor, when the driver has an editor.
+    std::function<void()> onOpenEditor;
 
 private:
     EffectLog log_;

@@ -125,6 +125,7 @@ std::string screenStateJson(const TMainForm& form) {
     }
     writeControls(j, form);
     j.field("caption", form.Caption());
+    writeEditorState(j, form.editor);
     j.endObject();
     return j.str();
 }

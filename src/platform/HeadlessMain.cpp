@@ -4,10 +4,14 @@
 #include "app/MainForm.h"
 #include "app/RecordingPlatform.h"
 #include "app/ScriptError.h"
+#include "editor/Editor.h"
+#include "editor/EditorScript.h"
 #include "banners/Banners.h"
+#include "input/KeyDown.h"
 #include "menu/FrameLoop.h"
 #include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
+#include "platform/PictureFile.h"
 
 #include <QGuiApplication>
 
@@ -36,6 +40,7 @@ int runHeadless(const Options& options, int argc, char** argv) {
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
         TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
+        platform.onOpenEditor = [&form] { OpenEditor(form); };
         form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
         connectBanners(form);
         connectHeadlessBannerViews(form);
@@ -46,6 +51,12 @@ int runHeadless(const Options& options, int argc, char** argv) {
                 throw std::runtime_error("cannot write " + file);
         };
         HeadlessDriver driver(form, clock, std::cout, options.fps, shot);
+        driver.onKey = [&form](const ScriptCommand& c) {
+            FormKeyDown(form, uint16_t(c.numbers.at(0)), TShiftState{c.shift, c.alt, c.ctrl});
+        };
+        driver.onEditor = [&form](const ScriptCommand& c) {
+            runEditorCommand(form, c, loadPictureFile);
+        };
         driver.run(commands);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";

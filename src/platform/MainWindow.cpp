@@ -9,6 +9,7 @@
 #include "platform/FramePacer.h"
 #include "platform/QtPlatform.h"
 #include "platform/ScreenWidget.h"
+#include "platform/VirtualKeys.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -60,6 +61,18 @@ void MainWindow::placeScreen() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) { placeScreen(); }
+
+// Every key goes to the main form's key-down handler as its Windows
+// virtual-key code.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    std::optional<uint16_t> key = virtualKeyCode(*event);
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    form_.handleEvent([&] { FormKeyDown(form_, *key, shiftStateOf(*event)); });
+    syncControls();
+}
 
 void MainWindow::showEvent(QShowEvent*) {
     if (shown_)

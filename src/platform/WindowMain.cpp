@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/ScriptError.h"
 #include "platform/DemoDisc.h"
+#include "platform/EditorForm.h"
 #include "platform/MainWindow.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtTimerHost.h"
@@ -66,9 +67,14 @@ int runWindow(const Options& options, int argc, char** argv) {
     form.FormCreate();
 
     MainWindow window(form, platform, options);
+    Tform1 editorForm(form);
+    platform.onOpenEditor = [&editorForm] { editorForm.open(); };
     std::unique_ptr<WindowScriptRunner> runner;
     if (!options.script.empty()) {
         runner = std::make_unique<WindowScriptRunner>(form, window, std::move(script));
+        runner->onEditor = [&editorForm](const ScriptCommand& c) {
+            editorForm.runScriptCommand(c);
+        };
         window.onFrameDrawn = [r = runner.get()] { r->frameDrawn(); };
         runner->start([](int status) { QCoreApplication::exit(status); });
     }

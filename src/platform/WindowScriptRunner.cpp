@@ -7,10 +7,12 @@
 #include "platform/GifImageWidget.h"
 #include "platform/MainWindow.h"
 #include "platform/ScreenWidget.h"
+#include "platform/VirtualKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -95,6 +97,21 @@ void WindowScriptRunner::clickBanner(const ScriptCommand& c) {
     QApplication::sendEvent(view, &release);
 }
 
+void WindowScriptRunner::sendKey(const ScriptCommand& c) {
+    const auto code = uint16_t(c.numbers.at(0));
+    std::optional<QtKeyPress> key = qtKeyPressFor(code);
+    if (!key)
+        throw ScriptError(c.line, "no key gives the code " + std::to_string(code));
+    Qt::KeyboardModifiers held = key->modifiers;
+    held.setFlag(Qt::AltModifier, c.alt);
+    held.setFlag(Qt::ControlModifier, c.ctrl);
+    held.setFlag(Qt::ShiftModifier, c.shift);
+    QKeyEvent press(QEvent::KeyPress, key->key, held);
+    QApplication::sendEvent(&window_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key->key, held);
+    QApplication::sendEvent(&window_, &release);
+}
+
 void WindowScriptRunner::runOne(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
@@ -126,6 +143,14 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
     }
     case Kind::Click:
         clickBanner(c);
+        return;
+    case Kind::Key:
+        sendKey(c);
+        return;
+    case Kind::Editor:
+        if (!onEditor)
+            throw ScriptError(c.line, "'editor' is not available in this version");
+        onEditor(c);
         return;
     case Kind::Shot: {
         QScreen* screen = window_.windowHandle() ? window_.windowHandle()->screen() : nullptr;

@@ -30,12 +30,19 @@ public:
     // Counts the frames the window draws.
     void frameDrawn() { ++framesDrawn_; }
 
+    // Runs the editor window's `editor ...` commands; `editor` is not
+    // available without it.
+    std::function<void(const ScriptCommand& command)> onEditor;
+
 private:
     void runAll();
     void runOne(const ScriptCommand& command);
     void waitFrames(int64_t count);
     void waitMs(int64_t ms);
     void sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client);
+    // A press and release of the key that gives the command's virtual-key
+    // code, sent to the main window.
+    void sendKey(const ScriptCommand& command);
     // A press and release of the left button in the middle of a banner's view.
     void clickBanner(const ScriptCommand& command);
 

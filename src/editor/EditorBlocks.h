@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/EditorState.h"
+#include "app/discdata/DiscData.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+// Blocks are numbered 0 to 100 in the editor; scans of a list look at no
+// other numbers.
+inline constexpr int32_t kLastScannedBlock = 100;
+
+// Where line `offset` of block n stands in the list. Nothing when the block
+// has no begin marker, or when the line is at or below the block's end
+// marker: the editor never reads or writes lines of another block. A block
+// whose end marker is missing or above its begin marker runs on to the end
+// of the list.
+std::optional<int32_t> blockLineIndex(const DiscDataList& list, int32_t n, int32_t offset);
+
+// Where the line after a whole-file marker ("*techsupport") stands, if the
+// marker is there.
+std::optional<int32_t> markerLineIndex(const DiscDataList& list, std::string_view marker);
+
+// Replaces the line at `index`; at the place just past the last line the
+// text is appended. Further on: "Unable to insert a line", list unchanged.
+void putLine(DiscDataList& list, int32_t index, const std::string& text);
+
+// The highest title block (1 to 100) the list holds, or 0 when it has none.
+int32_t highestTitleBlock(const DiscDataList& list);
+
+// Rebuilds the title list from the working list: one entry per block 0 to
+// 100 that is present, made by `entry`, and the last block number set to
+// the highest of them.
+void rebuildTitleList(EditorState& editor, const std::function<std::string(int32_t n)>& entry);
+
+// The title-list entry of block n, if the list has one.
+std::optional<size_t> titleListRow(const EditorState& editor, int32_t n);
+
+} // namespace quendra

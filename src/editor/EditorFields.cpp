@@ -1,0 +1,192 @@
+// The fields of the editor: selecting a block, loading it into the fields,
+// writing them back, and the edits that write through on every key.
+#include "editor/EditorFields.h"
+
+#include "app/MainForm.h"
+#include "editor/Editor.h"
+#include "editor/EditorBlocks.h"
+
+#include <initializer_list>
+
+namespace quendra {
+
+namespace {
+
+using F = EditorField;
+
+constexpr const char* kRequirementsMarker = "*systemrequirements";
+constexpr const char* kSupportMarker = "*techsupport";
+
+// The fields of a title block in the order they are filled and written.
+constexpr std::initializer_list<F> kTitleFields = {F::title, F::Edit1, F::Edit2, F::Edit3,
+                                                   F::Edit4, F::Edit5, F::Edit6, F::Edit9,
+                                                   F::Edit8, F::Edit7};
+constexpr std::initializer_list<F> kTitleOnlyFields = {F::Edit4, F::Edit5, F::Edit6,
+                                                       F::Edit7, F::Edit8, F::Edit9};
+constexpr std::initializer_list<F> kRolloutFields = {F::Edit1, F::Edit2, F::Edit3};
+
+const char* captionMarker(F field) {
+    return field == F::Edit13 ? kRequirementsMarker : kSupportMarker;
+}
+
+int32_t offsetIn(int32_t n, F field) {
+    BlockFieldOffsets offsets = blockFieldOffsets(field);
+    return *(n > 0 ? offsets.title : offsets.feature);
+}
+
+// Fills a field from its line of block n; a field whose line lies outside
+// the block is emptied and disabled.
+void fill(EditorState& e, int32_t n, F field) {
+    EditorFieldState& state = e.field(field);
+    if (auto index = blockLineIndex(e.source, n, offsetIn(n, field))) {
+        state.text = e.source.at(*index);
+    } else {
+        state.text.clear();
+        state.enabled = false;
+    }
+}
+
+void write(EditorState& e, int32_t n, F field) {
+    if (auto index = blockLineIndex(e.source, n, offsetIn(n, field)))
+        putLine(e.source, *index, e.field(field).text);
+}
+
+void setEnabled(EditorState& e, std::initializer_list<F> fields, bool enabled) {
+    for (F f : fields)
+        e.field(f).enabled = enabled;
+}
+
+void setTitleListEntry(EditorState& e, int32_t n, const std::string& text) {
+    if (auto row = titleListRow(e, n))
+        e.features[*row] = text;
+}
+
+} // namespace
+
+BlockFieldOffsets blockFieldOffsets(EditorField field) {
+    switch (field) {
+    case F::title:
+        return {1, 1};
+    case F::Edit1:
+        return {2, 3};
+    case F::Edit2:
+        return {3, 4};
+    case F::Edit3:
+        return {4, 5};
+    case F::Edit4:
+        return {5, std::nullopt};
+    case F::Edit11:
+        return {6, 1};
+    case F::Edit12:
+        return {7, 2};
+    case F::Edit5:
+        return {8, std::nullopt};
+    case F::Edit6:
+        return {9, std::nullopt};
+    case F::Edit9:
+        return {10, std::nullopt};
+    case F::Edit8:
+        return {11, std::nullopt};
+    case F::Edit7:
+        return {12, std::nullopt};
+    case F::Edit13:
+    case F::Edit14:
+        return {};
+    }
+    return {};
+}
+
+void fillCaptionFields(EditorState& e) {
+    for (F field : {F::Edit13, F::Edit14}) {
+        auto index = markerLineIndex(e.source, captionMarker(field));
+        e.field(field).text = index ? e.source.at(*index) : std::string();
+    }
+}
+
+void disableBlockFields(EditorState& e) {
+    for (F f : allEditorFields()) {
+        if (f != F::Edit13 && f != F::Edit14)
+            e.field(f).enabled = false;
+    }
+}
+
+void ClearBlockFields(EditorState& e) {
+    for (F f :
+         {F::Edit1, F::Edit2, F::Edit3, F::Edit4, F::Edit5, F::Edit6, F::Edit7, F::Edit8, F::Edit9})
+        e.field(f).text.clear();
+}
+
+void LoadBlockFields(TMainForm& form, int32_t n) {
+    EditorState& e = form.editor;
+    e.caption = std::to_string(n);
+    e.currentBlock = n;
+    if (n != 0) {
+        setEnabled(e, {F::title}, true);
+        setEnabled(e, kRolloutFields, true);
+        setEnabled(e, kTitleOnlyFields, true);
+        for (F f : kTitleFields)
+            fill(e, n, f);
+        fillCaptionFields(e);
+        setEnabled(e, {F::Edit11, F::Edit12}, true);
+        fill(e, n, F::Edit11);
+        fill(e, n, F::Edit12);
+        return;
+    }
+    // The feature block has no lines for the title-only fields, and its
+    // large title is edited in Edit11 and Edit12, which a feature block
+    // leaves as they are until a title block has been loaded.
+    setEnabled(e, kTitleOnlyFields, false);
+    fill(e, 0, F::title);
+    e.field(F::title).enabled = false;
+    setEnabled(e, kRolloutFields, true);
+    for (F f : {F::Edit1, F::Edit2, F::Edit3, F::Edit11, F::Edit12})
+        fill(e, 0, f);
+    fillCaptionFields(e);
+}
+
+void CommitBlockFields(TMainForm& form) {
+    EditorState& e = form.editor;
+    const int32_t n = e.currentBlock;
+    e.caption = std::to_string(n);
+    if (n != 0) {
+        e.subz = form.SubSliderA.ItemAt(n - 1).picture();
+        e.imagez = form.sliderlistA.ItemAt(n - 1).picture();
+        setTitleListEntry(e, n, e.field(F::title).text);
+        for (F f : kTitleFields)
+            write(e, n, f);
+        return;
+    }
+    setTitleListEntry(e, 0, " - FEATURE DEMO - ");
+    for (F f : {F::Edit11, F::Edit12, F::Edit1, F::Edit2, F::Edit3})
+        write(e, 0, f);
+}
+
+void featuresClick(TMainForm& form, size_t row) {
+    EditorState& e = form.editor;
+    const int32_t n = e.featureBlocks.at(row);
+    ClearBlockFields(e);
+    LoadBlockFields(form, n);
+    CommitBlockFields(form);
+}
+
+void FieldKeyUp(TMainForm& form, EditorField field) {
+    EditorState& e = form.editor;
+    const EditorFieldState& state = e.field(field);
+    // A disabled field takes no keys.
+    if (!state.enabled)
+        return;
+    if (field == F::Edit13 || field == F::Edit14) {
+        if (auto index = markerLineIndex(e.source, captionMarker(field)))
+            putLine(e.source, *index, state.text);
+        return;
+    }
+    const int32_t n = e.currentBlock;
+    BlockFieldOffsets offsets = blockFieldOffsets(field);
+    if (!(n > 0 ? offsets.title : offsets.feature))
+        return;
+    write(e, n, field);
+    if (field == F::title)
+        setTitleListEntry(e, n, state.text);
+}
+
+} // namespace quendra

@@ -1,0 +1,296 @@
+#include "platform/EditorForm.h"
+
+#include "app/MainForm.h"
+#include "common/Text.h"
+#include "editor/Editor.h"
+#include "editor/EditorScript.h"
+#include "editor/Text1252.h"
+#include "gfx/Fonts.h"
+#include "platform/PictureFile.h"
+
+#include <QCloseEvent>
+#include <QDrag>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace quendra {
+
+namespace {
+
+// The form is laid out for an outer size of 771 x 568 with a single-line
+// border of 4 pixels and a 19-pixel caption.
+constexpr int kClientWidth = 771 - 2 * 4;
+constexpr int kClientHeight = 568 - 2 * 4 - 19;
+
+// A label sits just above the control it names.
+constexpr int kLabelHeight = 13;
+constexpr int kLabelGap = 16;
+constexpr int kFieldHeight = 21;
+
+QString qtText(const std::string& text) {
+    return QString::fromStdString(utf8From1252(text));
+}
+
+QImage imageOf(const Picture& picture) {
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    const std::vector<Pixel>& pixels = picture.pixels();
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int32_t x = 0; x < picture.width(); ++x)
+            row[x] = 0xFF000000u |
+                     (pixels[size_t(y) * size_t(picture.width()) + size_t(x)] & kPixelMask);
+    }
+    return image;
+}
+
+// A picture control in automatic drag mode: a press starts a drag, which no
+// control of the editor accepts, so it ends without effect.
+class PictureLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            QLabel::mousePressEvent(event);
+            return;
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(new QMimeData);
+        drag->setPixmap(pixmap());
+        drag->exec(Qt::MoveAction);
+    }
+};
+
+void addLabel(QWidget* parent, const char* text, int x, int y, int width) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(x, std::max(0, y - kLabelGap), width, kLabelHeight);
+}
+
+} // namespace
+
+Tform1::Tform1(TMainForm& form)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      form_(form) {
+    // Closing the main window ends the program even while the editor is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(qtFont(TFont{}));
+    setFixedSize(kClientWidth, kClientHeight);
+    askPicture = [this] { return askPictureWithDialog(); };
+    buildControls();
+    sync();
+}
+
+QLineEdit* Tform1::addField(EditorField f, QWidget* parent, int x, int y, int width) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(editorFieldName(f)));
+    edit->setGeometry(x, y, width, kFieldHeight);
+    edit->installEventFilter(this);
+    fields_[size_t(f)] = edit;
+    return edit;
+}
+
+void Tform1::buildControls() {
+    using F = EditorField;
+    addLabel(this, "Titles on this Disc", 8, 16, 169);
+    features_ = new QListWidget(this);
+    features_->setObjectName("features");
+    features_->setGeometry(8, 16, 169, 217);
+    connect(features_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            handle([this, row] { featuresClick(form_, size_t(row)); });
+    });
+
+    const struct {
+        int number;
+        const char* text;
+        QRect place;
+    } buttons[] = {{2, "NEW", {8, 240, 83, 17}},
+                   {3, "DELETE", {96, 240, 83, 17}},
+                   {1, "REFRESH", {8, 264, 169, 25}},
+                   {4, "SAVE", {8, 296, 169, 49}},
+                   {6, "Load Game Image ------------------->  ", {8, 370, 177, 25}}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+        button->setObjectName(QStringLiteral("Button%1").arg(b.number));
+        button->setGeometry(b.place);
+        buttons_[size_t(b.number)] = button;
+    }
+    connect(buttons_[2], &QPushButton::clicked, this,
+            [this] { handle([this] { Button2Click(form_); }); });
+    connect(buttons_[3], &QPushButton::clicked, this,
+            [this] { handle([this] { Button3Click(form_); }); });
+    connect(buttons_[1], &QPushButton::clicked, this,
+            [this] { handle([this] { Button1Click(form_); }); });
+    connect(buttons_[4], &QPushButton::clicked, this,
+            [this] { handle([this] { Button4Click(form_); }); });
+    connect(buttons_[6], &QPushButton::clicked, this,
+            [this] { handle([this] { Button6Click(form_, askPicture); }); });
+
+    subz_ = new PictureLabel(this);
+    subz_->setGeometry(128, 400, 50, 52);
+    imagez_ = new PictureLabel(this);
+    imagez_->setGeometry(192, 368, 225, 163);
+    for (QLabel* picture : {subz_, imagez_})
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    addLabel(this, "Game Title", 192, 16, 129);
+    addField(F::title, this, 192, 16, 129);
+    addLabel(this, "Layout the title here too:", 336, 16, 140);
+    addField(F::Edit11, this, 336, 16, 121);
+    addField(F::Edit12, this, 336, 40, 121);
+
+    auto* rollout = new QGroupBox(QStringLiteral("Rollout Descriptions"), this);
+    rollout->setGeometry(192, 72, 273, 97);
+    addField(F::Edit1, rollout, 16, 16, 241);
+    addField(F::Edit2, rollout, 16, 40, 241);
+    addField(F::Edit3, rollout, 16, 64, 241);
+
+    addLabel(this, "EXE Pathname", 192, 192, 273);
+    addField(F::Edit4, this, 192, 192, 273);
+    addLabel(this, "Title of Readme file", 192, 232, 121);
+    addField(F::Edit5, this, 192, 232, 121);
+    addLabel(this, "Tech support contact info", 336, 232, 129);
+    addField(F::Edit6, this, 336, 232, 129);
+    addLabel(this, "Minimum System Requirements", 192, 280, 225);
+    addField(F::Edit9, this, 192, 280, 113);
+    addField(F::Edit8, this, 192, 304, 225);
+    addField(F::Edit7, this, 192, 328, 225);
+    addLabel(this, "Localize SYSTEM REQUIREMENTS", 488, 16, 177);
+    addField(F::Edit13, this, 488, 16, 177);
+    addLabel(this, "Localize TECH SUPPORT", 488, 64, 177);
+    addField(F::Edit14, this, 488, 64, 177);
+
+    source_ = new QListWidget(this);
+    source_->setObjectName("source");
+    source_->setGeometry(488, 96, 241, 433);
+    TFont bold;
+    bold.Style = {fsBold};
+    source_->setFont(qtFont(bold));
+}
+
+QPushButton* Tform1::button(int number) const {
+    return number >= 0 && number < int(buttons_.size()) ? buttons_[size_t(number)] : nullptr;
+}
+
+template <typename Handler> void Tform1::handle(Handler&& handler) {
+    form_.handleEvent(std::forward<Handler>(handler));
+    sync();
+}
+
+void Tform1::open() {
+    try {
+        OpenEditor(form_);
+    } catch (...) {
+        sync();
+        throw;
+    }
+    sync();
+}
+
+void Tform1::runScriptCommand(const ScriptCommand& command) {
+    runEditorCommand(form_, command, loadPictureFile);
+    sync();
+}
+
+std::optional<Picture> Tform1::askPictureWithDialog() {
+    QString file = QFileDialog::getOpenFileName(this, QString(), QString(), pictureFileFilter());
+    if (file.isEmpty())
+        return std::nullopt;
+    return loadPictureFile(QFile::encodeName(file).toStdString());
+}
+
+bool Tform1::eventFilter(QObject* watched, QEvent* event) {
+    // Windows reports one key-up at the end of an auto-repeat.
+    if (event->type() != QEvent::KeyRelease || static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        return QWidget::eventFilter(watched, event);
+    for (EditorField f : allEditorFields()) {
+        QLineEdit* edit = fields_[size_t(f)];
+        if (edit != watched)
+            continue;
+        handle([this, f, edit] {
+            form_.editor.field(f).text = ansiFromUtf8(edit->text().toStdString());
+            FieldKeyUp(form_, f);
+        });
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tform1::closeEvent(QCloseEvent* event) {
+    // Closed is hidden: OpenEditor shows the window again.
+    form_.editor.visible = false;
+    event->accept();
+}
+
+void Tform1::syncList(QListWidget* list, std::vector<std::string>& shown,
+                      const std::vector<std::string>& lines) {
+    if (shown == lines)
+        return;
+    QSignalBlocker quiet(list);
+    const size_t common = std::min(shown.size(), lines.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (shown[i] != lines[i])
+            list->item(int(i))->setText(qtText(lines[i]));
+    }
+    while (size_t(list->count()) > lines.size())
+        delete list->takeItem(list->count() - 1);
+    for (size_t i = common; i < lines.size(); ++i)
+        list->addItem(qtText(lines[i]));
+    shown = lines;
+}
+
+void Tform1::syncPicture(QLabel* label, Picture& shown, const Picture& picture) {
+    // Pictures share their pixels when copied, so the same pixels are the
+    // same picture.
+    if (!label->pixmap().isNull() && &shown.pixels() == &picture.pixels())
+        return;
+    shown = picture;
+    label->setPixmap(picture.empty() ? style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32)
+                                     : QPixmap::fromImage(imageOf(picture)));
+}
+
+void Tform1::sync() {
+    const EditorState& e = form_.editor;
+    setWindowTitle(qtText(e.caption));
+    for (EditorField f : allEditorFields()) {
+        QLineEdit* edit = fields_[size_t(f)];
+        QString text = qtText(e.field(f).text);
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->setEnabled(e.field(f).enabled);
+    }
+    syncList(features_, shownFeatures_, e.features);
+    syncList(source_, shownSource_, e.source.lines());
+    syncPicture(imagez_, shownImagez_, e.imagez);
+    syncPicture(subz_, shownSubz_, e.subz);
+
+    if (e.visible && !isVisible()) {
+        if (!placed_ && QGuiApplication::primaryScreen()) {
+            QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            move(available.center() - rect().center());
+            placed_ = true;
+        }
+        show();
+        raise();
+    } else if (!e.visible && isVisible()) {
+        hide();
+    }
+}
+
+} // namespace quendra
