@@ -82,6 +82,8 @@ Script commands, one a line ('#' first on a line makes it a comment):
   activate | deactivate | wait MS | click adbanner|GIFImage1|GIFImage2
   navigate URL | shot FILE.png | state [FILE]
   editor open|select N|type FIELD TEXT|new|delete|refresh|save|load-image FILE
+With --headless, message boxes are answered OK at once and the print dialog
+confirms: each print goes to quendra-prints/print-N.pdf in the working folder.
 )";
 }
 

@@ -47,6 +47,17 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
     case Kind::Deactivate:
         form_.setApplicationActive(command.kind == Kind::Activate);
         return;
+    case Kind::Move:
+        if (!onMouseMove)
+            break;
+        form_.handleEvent(
+            [&] { onMouseMove(int32_t(command.numbers.at(0)), int32_t(command.numbers.at(1))); });
+        return;
+    case Kind::Press:
+        if (!onMouseDown)
+            break;
+        form_.handleEvent([&] { onMouseDown(); });
+        return;
     case Kind::Click:
         bannerControl(form_, command.word).Click();
         return;
@@ -68,9 +79,10 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
         }
         return;
     default:
-        throw ScriptError(command.line, std::string("'") + commandName(command.kind) +
-                                            "' is not available in this version");
+        break;
     }
+    throw ScriptError(command.line, std::string("'") + commandName(command.kind) +
+                                        "' is not available in this version");
 }
 
 void HeadlessDriver::runFrames(int64_t count) {

@@ -15,7 +15,7 @@ class TMainForm;
 // Runs a driver script against the core with no window: a virtual clock
 // drives every timer, so a run is exact and repeatable.
 class HeadlessDriver {
-public:
+  public:
     // `shot` writes the client area as a user sees it to a PNG file.
     HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out, int fps,
                    std::function<void(const std::string& file)> shot);
@@ -29,7 +29,12 @@ public:
     std::function<void(const ScriptCommand& command)> onKey;
     std::function<void(const ScriptCommand& command)> onEditor;
 
-private:
+    // The screen's pointer handlers (any button acts the same); `move` and
+    // `press` are not available without them.
+    std::function<void(int32_t x, int32_t y)> onMouseMove;
+    std::function<void()> onMouseDown;
+
+  private:
     void runOne(const ScriptCommand& command);
     void runFrames(int64_t count);
     void writeState(const ScriptCommand& command);

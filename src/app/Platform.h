@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RichText.h"
+
 #include <string>
 
 namespace quendra {
@@ -28,6 +30,12 @@ public:
     virtual void freeBrowser() = 0;
     // Asks the application to end once the current event has been handled.
     virtual void terminate() = 0;
+    // The readme viewer `RichEdit1` shows `text`; an empty text clears it.
+    virtual void setReadme(const RichText& text) = 0;
+    // Runs the print dialog; when the user confirms, prints `text` (the
+    // viewer's contents) under the print job title `jobTitle`. Answers
+    // whether the user confirmed.
+    virtual bool printReadme(const RichText& text, const std::string& jobTitle) = 0;
 };
 
 } // namespace quendra

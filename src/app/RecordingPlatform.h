@@ -27,11 +27,26 @@ public:
     void soundPlayed(const std::string& name) override { log_.sound(name); }
     void freeBrowser() override { browserFreed_ = true; }
     void terminate() override { terminated_ = true; }
+    void setReadme(const RichText& text) override { readme_ = text; }
+    // The print dialog confirms unless told otherwise; a confirmed print
+    // goes to `onPrint` and is logged.
+    bool printReadme(const RichText& text, const std::string& jobTitle) override {
+        if (!printConfirms_)
+            return false;
+        if (onPrint)
+            onPrint(text, jobTitle);
+        log_.print(jobTitle);
+        return true;
+    }
 
     EffectLog& log() { return log_; }
     bool editorOpen() const { return editorOpen_; }
     bool browserFreed() const { return browserFreed_; }
     bool terminated() const { return terminated_; }
+    const RichText& readme() const { return readme_; }
+    void setPrintConfirms(bool confirms) { printConfirms_ = confirms; }
+
+    std::function<void(const RichText& text, const std::string& jobTitle)> onPrint;
 
     // The editor window's OpenEditor, when the driver has an editor.
     std::function<void()> onOpenEditor;
@@ -41,6 +56,8 @@ private:
     bool editorOpen_ = false;
     bool browserFreed_ = false;
     bool terminated_ = false;
+    RichText readme_;
+    bool printConfirms_ = true;
 };
 
 } // namespace quendra

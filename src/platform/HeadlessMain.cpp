@@ -7,11 +7,14 @@
 #include "editor/Editor.h"
 #include "editor/EditorScript.h"
 #include "banners/Banners.h"
+#include "input/DeferredLaunch.h"
+#include "input/MouseHandlers.h"
 #include "input/KeyDown.h"
 #include "menu/FrameLoop.h"
 #include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
 #include "platform/PictureFile.h"
+#include "platform/ReadmePrinter.h"
 
 #include <QGuiApplication>
 
@@ -42,8 +45,14 @@ int runHeadless(const Options& options, int argc, char** argv) {
         TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
         platform.onOpenEditor = [&form] { OpenEditor(form); };
         form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
+        connectLaunchTimer(form);
         connectBanners(form);
         connectHeadlessBannerViews(form);
+        // The print dialog confirms at once; each print becomes a PDF file.
+        int prints = 0;
+        platform.onPrint = [&prints](const RichText& text, const std::string& jobTitle) {
+            printReadmeToPdf(text, jobTitle, headlessPrintFile(++prints));
+        };
         form.FormCreate();
         form.WindowShown();
         auto shot = [&form](const std::string& file) {
@@ -57,6 +66,8 @@ int runHeadless(const Options& options, int argc, char** argv) {
         driver.onEditor = [&form](const ScriptCommand& c) {
             runEditorCommand(form, c, loadPictureFile);
         };
+        driver.onMouseMove = [&form](int32_t x, int32_t y) { DxDrawMouseMove(form, x, y); };
+        driver.onMouseDown = [&form] { DxDrawMouseDown(form); };
         driver.run(commands);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";

@@ -2,13 +2,19 @@
 
 #include "app/MainForm.h"
 #include "banners/Banners.h"
+#include "input/DeferredLaunch.h"
+#include "input/MouseHandlers.h"
 #include "menu/FrameLoop.h"
 #include "platform/BannerStrip.h"
 #include "platform/ClientImage.h"
 #include "platform/CurtainsWidget.h"
 #include "platform/FramePacer.h"
+#include "platform/PageView.h"
 #include "platform/QtPlatform.h"
+#include "platform/ReadmePrinter.h"
+#include "platform/ReadmeViewer.h"
 #include "platform/ScreenWidget.h"
+#include "platform/ShellLauncher.h"
 #include "platform/VirtualKeys.h"
 
 #include <QEvent>
@@ -23,7 +29,10 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       form_(form), platform_(platform), options_(options),
-      screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)) {
+      screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)),
+      page_(new PageView(form, this)),
+      readme_(new ReadmeViewer(this)),
+      launcher_(std::make_unique<ShellLauncher>(form.paths(), options.shellLog)) {
     setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -41,9 +50,25 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
         if (onFrameDrawn)
             onFrameDrawn();
     };
+    screen_->onMouseMove = [this](int x, int y) {
+        form_.handleEvent([&] { DxDrawMouseMove(form_, x, y); });
+        syncControls();
+    };
+    screen_->onMouseDown = [this](Qt::MouseButton, int, int) {
+        form_.handleEvent([this] { DxDrawMouseDown(form_); });
+        syncControls();
+    };
+    connectLaunchTimer(form_);
     banners_ = std::make_unique<BannerStrip>(form_, this);
     curtains_->raise();
+    platform_.onNavigate = [this](const std::string& address) { page_->navigate(address); };
+    platform_.onFreeBrowser = [this] { page_->free(); };
     connectBanners(form_);
+    platform_.onShellOpen = [this](const std::string& name) { launcher_->open(name); };
+    platform_.onSetReadme = [this](const RichText& text) { readme_->setText(text); };
+    platform_.onPrintReadme = [this](const RichText&, const std::string& jobTitle) {
+        return printReadmeWithDialog(this, readme_->document(), jobTitle);
+    };
     pacer_ = std::make_unique<FramePacer>(
         form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },
         options.fps);
@@ -58,6 +83,8 @@ void MainWindow::placeScreen() {
     QPoint origin((width() - picture.width()) / 2, (height() - picture.height()) / 2);
     curtains_->setGeometry(QRect(origin.x() > 0 ? origin : QPoint(0, 0), picture));
     banners_->place(screen_->pictureOrigin(), options_.scale);
+    readme_->place(screen_->pictureOrigin(), options_.scale);
+    page_->place(screen_->pictureOrigin(), options_.scale, form_.controls.WebBrowser1);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) { placeScreen(); }
@@ -98,6 +125,8 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::syncControls() {
     curtains_->setVisible(form_.controls.curtains.visible);
+    readme_->setVisible(form_.controls.Panel4.visible);
+    page_->place(screen_->pictureOrigin(), options_.scale, form_.controls.WebBrowser1);
 }
 
 } // namespace quendra

@@ -11,8 +11,11 @@ namespace quendra {
 
 class BannerStrip;
 class FramePacer;
+class PageView;
 class QtPlatform;
+class ReadmeViewer;
 class ScreenWidget;
+class ShellLauncher;
 class TMainForm;
 
 // The main window: a fixed 792 x 573 client area (or that times --scale),
@@ -26,6 +29,7 @@ public:
     ~MainWindow() override;
 
     ScreenWidget& screenWidget() { return *screen_; }
+    PageView& pageView() { return *page_; }
     BannerStrip& bannerStrip() { return *banners_; }
     // Brings the window's controls in line with the core's after an event.
     void syncControls();
@@ -47,6 +51,9 @@ private:
     Options options_;
     ScreenWidget* screen_;
     QWidget* curtains_;
+    PageView* page_;
+    ReadmeViewer* readme_;
+    std::unique_ptr<ShellLauncher> launcher_;
     std::unique_ptr<BannerStrip> banners_;
     std::unique_ptr<FramePacer> pacer_;
     bool shown_ = false;

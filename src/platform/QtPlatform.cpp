@@ -45,6 +45,15 @@ void QtPlatform::freeBrowser() {
         onFreeBrowser();
 }
 
+void QtPlatform::setReadme(const RichText& text) {
+    if (onSetReadme)
+        onSetReadme(text);
+}
+
+bool QtPlatform::printReadme(const RichText& text, const std::string& jobTitle) {
+    return onPrintReadme && onPrintReadme(text, jobTitle);
+}
+
 void QtPlatform::terminate() {
     // The process ends once the current event has been handled.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

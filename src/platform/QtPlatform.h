@@ -26,11 +26,15 @@ public:
     void soundPlayed(const std::string&) override {}
     void freeBrowser() override;
     void terminate() override;
+    void setReadme(const RichText& text) override;
+    bool printReadme(const RichText& text, const std::string& jobTitle) override;
 
     std::function<void(const std::string&)> onShellOpen;
     std::function<void(const std::string&)> onNavigate;
     std::function<void()> onOpenEditor;
     std::function<void()> onFreeBrowser;
+    std::function<void(const RichText&)> onSetReadme;
+    std::function<bool(const RichText&, const std::string&)> onPrintReadme;
 
 private:
     QPointer<QWidget> window_;

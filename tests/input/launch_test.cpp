@@ -1,0 +1,141 @@
+#include "InputFixture.h"
+#include "input/ShellOpen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quendra;
+using quendra::test::StartedForm;
+using quendra::test::TestDisc;
+
+namespace {
+
+TEST(DeferredLaunch, OpensThePendingCommand600msAfterTheClick) {
+    TestDisc disc(3);
+    struct Case {
+        std::string command;
+        const char* effects;
+        std::string pendingUrl;
+    } cases[] = {
+        {"http://example.invalid/subscribe", "", "http://example.invalid/subscribe"},
+        {"BANNERS\\DEMO.EXE", "shell \"BANNERS\\DEMO.EXE\"\n", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        StartedForm s(disc);
+        s.effects();
+        s.form.state.pendingCommand = c.command;
+        s.form.launchit.setEnabled(true);
+        s.clock.advance(599);
+        EXPECT_EQ(s.form.state.pendingCommand, c.command) << "not yet";
+        s.clock.advance(1);
+        EXPECT_EQ(s.effects(), c.effects) << c.command;
+        EXPECT_EQ(s.form.state.pendingUrl, c.pendingUrl);
+        EXPECT_EQ(s.form.state.navigatePending, !c.pendingUrl.empty());
+        EXPECT_EQ(s.form.state.panelState, c.pendingUrl.empty() ? 0 : 1);
+        EXPECT_EQ(s.form.state.pendingCommand, "");
+        EXPECT_FALSE(s.form.launchit.Enabled()) << "a one-shot";
+        s.clock.advance(5000);
+        EXPECT_EQ(s.effects(), "") << "nothing more";
+    }
+}
+
+TEST(DeferredLaunch, APressOnAnOpenMenuMeanwhileCancelsIt) {
+    TestDisc disc(3);
+    StartedForm s(disc);
+    s.effects();
+    s.form.state.pendingCommand = "BANNERS\\DEMO.EXE";
+    s.form.launchit.setEnabled(true);
+    s.clock.advance(300);
+    s.form.state.activeSection = "demos";
+    s.form.state.hoverKey = "none";
+    s.form.state.hoverTile = -1;
+    s.form.state.menuHoverItem = -1;
+    s.press();
+    s.clock.advance(300);
+    EXPECT_EQ(s.effects(), "sound klick\n");
+}
+
+// A disc folder with one file of each kind the shell may be asked to open.
+struct ShellDisc {
+    ShellDisc() {
+        fs::create_directories(root / "tools");
+        fs::create_directories(root / "Docs/Folder");
+        write("tools/run.sh", "#!/bin/sh\necho hi\n", true);
+        write("tools/native.exe", std::string("\x7f") + "ELF\x02\x01", true);
+        write("tools/noexec.sh", "#!/bin/sh\n", false);
+        write("tools/zip.bin", "MZ", true);
+        write("SETUP.EXE", "MZ\x90", false);
+        write("Install.MSI", "\xd0\xcf", false);
+        write("Docs/Readme.TXT", "read me", false);
+    }
+    ~ShellDisc() { fs::remove_all(root); }
+
+    void write(const std::string& relative, const std::string& bytes, bool executable) {
+        std::ofstream(root / relative, std::ios::binary) << bytes;
+        if (executable)
+            fs::permissions(root / relative, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    std::string at(const std::string& relative) const { return (root / relative).string(); }
+
+    fs::path root = fs::temp_directory_path() / ("quendra-shell-" + std::to_string(::getpid()));
+    DiscPaths paths{root};
+};
+
+TEST(ShellOpen, HowEachKindOfNameOpens) {
+    ShellDisc d;
+    ::setenv("QUENDRA_DRIVE_C", (d.root / "Docs").c_str(), 1);
+    using Args = std::vector<std::string>;
+    struct Case {
+        std::string name;
+        bool wine;
+        std::string program;
+        Args arguments;
+        std::string failure;
+    } cases[] = {
+        {"http://example.invalid/a b", false, "xdg-open", {"http://example.invalid/a b"}, ""},
+        {"HTTPS://example.invalid/", false, "xdg-open", {"HTTPS://example.invalid/"}, ""},
+        {"mailto:editor@example.invalid", false, "xdg-open", {"mailto:editor@example.invalid"}, ""},
+        {"caf\xe9.html:x", false, "", {}, "not found"},
+        {"missing.exe", true, "", {}, "not found"},
+        {"no", true, "", {}, "not found"},
+        {"", true, "", {}, "not found"},
+        {"docs\\folder", false, "xdg-open", {d.at("Docs/Folder")}, ""},
+        {"DOCS\\README.TXT", false, "xdg-open", {d.at("Docs/Readme.TXT")}, ""},
+        {"c:\\readme.txt", false, "xdg-open", {d.at("Docs/Readme.TXT")}, ""},
+        {"TOOLS\\RUN.SH", false, d.at("tools/run.sh"), {}, ""},
+        {d.root.string() + "/tools\\run.sh", false, d.at("tools/run.sh"), {}, ""},
+        {"tools/native.exe", false, d.at("tools/native.exe"), {}, ""},
+        {"tools/noexec.sh", false, "xdg-open", {d.at("tools/noexec.sh")}, ""},
+        {"tools/zip.bin", false, "xdg-open", {d.at("tools/zip.bin")}, ""},
+        {"setup.exe", true, "wine", {d.at("SETUP.EXE")}, ""},
+        {"setup.exe", false, "", {}, "a Windows program, and wine is not installed"},
+        {"install.msi", true, "wine", {"msiexec", "/i", d.at("Install.MSI")}, ""},
+    };
+    for (const Case& c : cases) {
+        ShellCommand command = planShellOpen(c.name, d.paths, c.wine);
+        EXPECT_EQ(command.program, c.program) << c.name;
+        EXPECT_EQ(command.arguments, c.arguments) << c.name;
+        EXPECT_EQ(command.failure, c.failure) << c.name;
+        EXPECT_EQ(command.workingDirectory, d.root) << c.name;
+    }
+    ::unsetenv("QUENDRA_DRIVE_C");
+}
+
+TEST(ShellOpen, WineIsLookedForOnPath) {
+    ShellDisc d;
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    d.write("wine", "#!/bin/sh\n", false);
+    ::setenv("PATH", ("/nonexistent::" + d.root.string()).c_str(), 1);
+    EXPECT_FALSE(programOnPath("wine")) << "not executable";
+    d.write("wine", "#!/bin/sh\n", true);
+    EXPECT_TRUE(programOnPath("wine"));
+    EXPECT_FALSE(programOnPath("tools")) << "a folder is no program";
+    ::setenv("PATH", saved.c_str(), 1);
+}
+
+} // namespace
