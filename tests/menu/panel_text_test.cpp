@@ -67,6 +67,17 @@ TEST(PanelText, FeaturePanelShowsItsLinesBoldItalicWithGrowingSpacingAndNothingE
     EXPECT_EQ(s.m.at(25, kOpenY + 149), ColorMatch(0x000080));
 }
 
+TEST(PanelText, TextsOfTheVeryFirstFrameHaveAClearBackground) {
+    TextDisc disc;
+    makeTopPanelsTransparent(disc);
+    MenuScreen m(disc);
+    m.frames();
+    const int32_t y = m.st().panelSprites[0].y;
+    ASSERT_EQ(y, -103);
+    EXPECT_TRUE(textAt(m.form.DxDraw.BackBuffer(), 110, y + 12 + 3 + 10 * 15, "Feature line one",
+                       panelFont({fsBold, fsItalic}, clWhite), kBackground));
+}
+
 TEST(PanelText, TitlePanelShowsRequirementsTechSupportAndActionPictures) {
     ShownScreen s(2);
     const ScreenState& st = s.m.st();
