@@ -39,10 +39,10 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
     }
     keepSlotsWithPanels(s);
 
-    // 3.
+    // 3. The title panels slide.
     panelStateStep(s, form.source);
 
-    // 4.
+    // 4. The panel font.
     c.Font = sourceFont();
     c.Font.Color = clWhite;
     c.Font.Style = {};
@@ -53,18 +53,18 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
     if (s.selectedSlot != s.shownSlot)
         s.panelState = 1;
 
-    // 7, 8, 9.
+    // 7 to 9. The shown block's lines and its tech-support line.
     drawBlockText(f);
     drawTechSupportLine(f);
     back.ReleaseCanvas();
 
-    // 10.
+    // 10. The strip moves, finds the tile under the pointer and drops the box.
     unfoldStrip(s);
     scrollStrip(s, form.DxDraw.Width());
     hitTestStrip(s);
     moveRolloverBox(f);
 
-    // 11 to 13.
+    // 11 to 13. Fixed panels, the slide bar and the two title panels.
     drawSprite(f, s.infoPanel);
     drawSprite(f, s.bottomPanel);
     drawSpriteAt(f, s.slideBar, s.slideBar.x, selectedPanel(s).y);
@@ -72,16 +72,16 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
     drawSpriteAt(f, selectedPanel(s), selectedPanel(s).x + 437, selectedPanel(s).y + 30);
     drawSpriteAt(f, shownPanel(s), shownPanel(s).x + 437, shownPanel(s).y + 30);
 
-    // 14 to 17.
+    // 14 to 17. The large title, the action pictures, the tiles, the demo panel.
     drawLargeTitle(f);
     drawActionPictures(f);
     drawStripTiles(f);
     drawSprite(f, s.demoPanel);
 
-    // 18.
+    // 18. Fetched every frame; a missing top panel fails here each time.
     s.topPanel.image = &form.top_panels.ItemAt(s.topPanelIndex);
 
-    // 19.
+    // 19. The outline of a hovered section button.
     drawHoverOutline(f);
 
     // 20. The page view shows over the screen.
@@ -91,7 +91,7 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
         form.controls.WebBrowser1.Left = -3;
     }
 
-    // 21 to 26.
+    // 21 to 26. The section buttons and the drop-down box over the top panel.
     menuRectangleOrCollapse(f);
     const TRect highlight = highlightRectangle(s);
     drawSprite(f, s.topPanel);
@@ -106,7 +106,7 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
     c.Font.Style = {};
     back.ReleaseCanvas();
 
-    // 28, 29.
+    // 28, 29. The menu rows, then the finished frame is shown.
     drawMenuRows(f);
     back.ReleaseCanvas();
     form.DxDraw.Present();
