@@ -1,0 +1,92 @@
+#include "platform/ShellLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quendra;
+
+namespace {
+
+// A disc folder with an installer script that notes where it ran and with
+// what, in $QUENDRA_TEST_MARKER.
+struct LaunchDisc {
+    LaunchDisc() {
+        fs::create_directories(root / "Exes");
+        write("Exes/install.sh", "#!/bin/sh\npwd > \"$QUENDRA_TEST_MARKER.tmp\"\n"
+                                 "mv \"$QUENDRA_TEST_MARKER.tmp\" \"$QUENDRA_TEST_MARKER\"\n");
+        write("Exes/broken.sh", "#!/nonexistent/interpreter\n");
+        ::setenv("QUENDRA_TEST_MARKER", marker.c_str(), 1);
+    }
+    ~LaunchDisc() {
+        ::unsetenv("QUENDRA_TEST_MARKER");
+        fs::remove_all(root);
+    }
+    void write(const std::string& relative, const std::string& text) {
+        std::ofstream(root / relative) << text;
+        fs::permissions(root / relative, fs::perms::owner_all);
+    }
+    // The marker's text once the script has written it, or "" after 10 s.
+    std::string waitForMarker() const {
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(marker);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+    fs::path root = fs::temp_directory_path() / ("quendra-launch-" + std::to_string(::getpid()));
+    fs::path marker = root / "ran.txt";
+};
+
+TEST(ShellLauncher, StartsANativeProgramInTheDiscRootWithoutWaiting) {
+    LaunchDisc disc;
+    ShellLauncher launcher{DiscPaths(disc.root)};
+    testing::internal::CaptureStderr();
+    launcher.open("EXES\\INSTALL.SH");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(disc.waitForMarker(), fs::canonical(disc.root).string());
+}
+
+TEST(ShellLauncher, FailuresShowNothingButOneLineOnStderr) {
+    LaunchDisc disc;
+    ShellLauncher launcher{DiscPaths(disc.root)};
+    struct Case {
+        std::string name;
+        std::string line;
+    } cases[] = {
+        {"Exes\\missing.exe", "quendra: cannot open \"Exes\\missing.exe\": not found\n"},
+        {"Exes/broken.sh", "quendra: cannot open \"Exes/broken.sh\": " +
+                               (disc.root / "Exes/broken.sh").string() + " failed to start\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        launcher.open(c.name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.name;
+    }
+}
+
+TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
+    LaunchDisc disc;
+    const fs::path log = disc.root / "shell.log";
+    {
+        ShellLauncher launcher(DiscPaths(disc.root), log.string());
+        launcher.open("Exes/install.sh");
+        launcher.open("say \"hi\"");
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nshell \"say \\\"hi\\\"\"\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(disc.marker)) << "nothing was started";
+}
+
+} // namespace
