@@ -1,0 +1,103 @@
+#include "app/ScriptError.h"
+#include "app/StateJson.h"
+#include "common/Error.h"
+#include "editor/EditorFixture.h"
+#include "editor/EditorScript.h"
+#include "editor/Text1252.h"
+
+#include <gtest/gtest.h>
+
+using namespace quendra;
+using quendra::test::EditorFixture;
+using quendra::test::TestDisc;
+
+namespace {
+
+struct Scripted : EditorFixture {
+    void run(const std::string& script) {
+        for (const ScriptCommand& c : parseScript(script))
+            runEditorCommand(form, c, [this](const std::string& file) {
+                loadedFiles.push_back(file);
+                if (file == "broken.png")
+                    throw Error("Cannot open file broken.png");
+                return TestDisc::solidPicture(4, 3, 0x00FF00);
+            });
+    }
+    std::string scriptError(const std::string& script) {
+        try {
+            run(script);
+        } catch (const ScriptError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::vector<std::string> loadedFiles;
+};
+
+} // namespace
+
+TEST(EditorScript, CommandsWorkTheWindowAsAUserWould) {
+    Scripted s;
+    s.run("editor open\neditor select 2\neditor type title Caf\xC3\xA9 \xE2\x82\xAC 5\n"
+          "editor type Edit1\neditor load-image new.png\neditor new\neditor save\n");
+    const EditorState& e = s.editor();
+    const int32_t begin = s.indexOf("*BEGIN2");
+    EXPECT_EQ(s.lines()[size_t(begin) + 1], "Caf\xE9 \x80 5") << "typed text is Windows-1252";
+    EXPECT_EQ(s.lines()[size_t(begin) + 2], "") << "typing nothing empties the field";
+    EXPECT_EQ(s.loadedFiles, std::vector<std::string>{"new.png"});
+    EXPECT_EQ(s.form.sliderlistA.ItemAt(1).picture().width(), 4);
+    EXPECT_EQ(e.features.back(), "UNTITLED");
+    EXPECT_EQ(s.form.source, e.source) << "saved";
+    EXPECT_EQ(s.takeLog(), "");
+
+    const std::string json = screenStateJson(s.form);
+    for (const char* part :
+         {"\"editor\": {\"visible\": true, \"caption\": \"2\", \"currentBlock\": 2, "
+          "\"lastBlockNumber\": 4, \"fields\": {\"title\": {\"text\": \"Caf\xC3\xA9 \xE2\x82\xAC "
+          "5\", "
+          "\"enabled\": true}, \"Edit1\": {\"text\": \"\", \"enabled\": true}",
+          "\"Edit14\": {\"text\": \"Tech support:\", \"enabled\": true}}, \"features\": "
+          "[\"- FEATURE DEMO -\", \"Game 1\", \"Caf\xC3\xA9 \xE2\x82\xAC 5\", \"Game 3\", "
+          "\"UNTITLED\"], "
+          "\"source\": [\"*Spritecount\", \"4\","})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
+}
+
+TEST(EditorScript, DisabledFieldsTakeNoTypingAndLoaderErrorsGoToTheErrorBox) {
+    Scripted s;
+    s.run("editor open\neditor type title stray\neditor select 1\neditor load-image broken.png\n");
+    EXPECT_EQ(s.editor().field(EditorField::title).text, "Game 1");
+    EXPECT_EQ(s.takeLog(), "error \"Cannot open file broken.png\"\n");
+}
+
+TEST(EditorScript, CommandsAUserCouldNotGiveAreScriptErrors) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"editor select 1\n", "script line 1: the editor window is not open"},
+        {"editor open\neditor select 4\n", "script line 2: the title list has no row 4"},
+        {"editor open\neditor select -1\n", "script line 2: the title list has no row -1"},
+        {"editor open\neditor type Edit10 x\n", "script line 2: 'Edit10' is not an editor field"},
+    };
+    for (const auto& c : cases) {
+        Scripted s;
+        EXPECT_EQ(s.scriptError(c.script), c.error) << c.script;
+    }
+}
+
+TEST(EditorText, Utf8BecomesWindows1252) {
+    const struct {
+        const char* utf8;
+        const char* ansi;
+    } cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"\xC3\xA9\xC3\x9F\xC3\xBF", "\xE9\xDF\xFF"},
+        {"\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\x92", "\x80 \x93\x94 \x8C"},
+        {"\xE2\x9C\x93 \xF0\x9F\x98\x80", "? ?"}, // not in the code page
+        {"\xFF a \xC3", "? a ?"},                 // malformed bytes
+        {"\xE2\x82", "??"},                       // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ansiFromUtf8(c.utf8), c.ansi) << c.utf8;
+}
