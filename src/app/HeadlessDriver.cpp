@@ -27,8 +27,11 @@ HeadlessDriver::HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostrea
     : form_(form), clock_(clock), out_(out), fps_(fps > 0 ? fps : 60), shot_(std::move(shot)) {}
 
 void HeadlessDriver::run(const std::vector<ScriptCommand>& commands) {
-    for (const auto& command : commands)
+    for (const auto& command : commands) {
+        if (ended && ended())
+            return;
         runOne(command);
+    }
 }
 
 void HeadlessDriver::runOne(const ScriptCommand& command) {
@@ -60,6 +63,11 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
         return;
     case Kind::Click:
         bannerControl(form_, command.word).Click();
+        return;
+    case Kind::Navigate:
+        if (!onNavigate)
+            break;
+        form_.handleEvent([&] { onNavigate(command.text); });
         return;
     case Kind::Key:
         if (!onKey)

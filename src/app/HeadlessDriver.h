@@ -34,6 +34,13 @@ class HeadlessDriver {
     std::function<void(int32_t x, int32_t y)> onMouseMove;
     std::function<void()> onMouseDown;
 
+    // The page view's before-navigation event for an address followed from
+    // the page shown; `navigate` is not available without it.
+    std::function<void(const std::string& url)> onNavigate;
+    // Whether the program has asked to end: the commands after the one that
+    // asked do not run, as the process would be gone.
+    std::function<bool()> ended;
+
   private:
     void runOne(const ScriptCommand& command);
     void runFrames(int64_t count);

@@ -11,6 +11,8 @@
 #include "input/MouseHandlers.h"
 #include "input/KeyDown.h"
 #include "menu/FrameLoop.h"
+#include "pages/PageAddress.h"
+#include "pages/PageCommands.h"
 #include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
 #include "platform/PictureFile.h"
@@ -68,6 +70,12 @@ int runHeadless(const Options& options, int argc, char** argv) {
         };
         driver.onMouseMove = [&form](int32_t x, int32_t y) { DxDrawMouseMove(form, x, y); };
         driver.onMouseDown = [&form] { DxDrawMouseDown(form); };
+        // There is no page view: an address comes as from the disc's own pages.
+        driver.onNavigate = [&form](const std::string& url) {
+            bool cancel = false;
+            WebBrowser1BeforeNavigate2(form, pageViewAddress(url, true, form.paths()), cancel);
+        };
+        driver.ended = [&platform] { return platform.terminated(); };
         driver.run(commands);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";

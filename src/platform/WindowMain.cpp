@@ -5,6 +5,7 @@
 #include "platform/DemoDisc.h"
 #include "platform/EditorForm.h"
 #include "platform/MainWindow.h"
+#include "platform/PageView.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtTimerHost.h"
 #include "platform/SdlAudioDevice.h"
@@ -51,6 +52,7 @@ int runWindow(const Options& options, int argc, char** argv) {
         script = std::move(*parsed);
     }
 
+    prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
 

@@ -6,6 +6,7 @@
 #include "platform/BannerStrip.h"
 #include "platform/GifImageWidget.h"
 #include "platform/MainWindow.h"
+#include "platform/PageView.h"
 #include "platform/ScreenWidget.h"
 #include "platform/VirtualKeys.h"
 
@@ -29,19 +30,29 @@ WindowScriptRunner::WindowScriptRunner(TMainForm& form, MainWindow& window,
 
 void WindowScriptRunner::start(std::function<void(int)> finished) {
     finished_ = std::move(finished);
+    qApp->installEventFilter(this);
     QTimer::singleShot(0, this, [this] { runAll(); });
 }
 
 void WindowScriptRunner::runAll() {
     try {
-        for (const auto& command : commands_)
+        for (const auto& command : commands_) {
+            if (quitting_)
+                return;
             runOne(command);
+        }
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << e.what() << "\n";
         finished_(2);
         return;
     }
     finished_(0);
+}
+
+bool WindowScriptRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::Quit)
+        quitting_ = true;
+    return false;
 }
 
 void WindowScriptRunner::waitMs(int64_t ms) {
@@ -143,6 +154,9 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
     }
     case Kind::Click:
         clickBanner(c);
+        return;
+    case Kind::Navigate:
+        window_.pageView().followLink(QUrl(QString::fromStdString(c.text)));
         return;
     case Kind::Key:
         sendKey(c);

@@ -34,6 +34,10 @@ public:
     // available without it.
     std::function<void(const ScriptCommand& command)> onEditor;
 
+    // Notices the application quitting (the program ended itself), which
+    // ends the script.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void runAll();
     void runOne(const ScriptCommand& command);
@@ -51,6 +55,7 @@ private:
     std::vector<ScriptCommand> commands_;
     std::function<void(int)> finished_;
     int64_t framesDrawn_ = 0;
+    bool quitting_ = false;
     QPoint pointer_;
 };
 

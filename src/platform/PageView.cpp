@@ -1,0 +1,147 @@
+#include "platform/PageView.h"
+
+#include "app/MainForm.h"
+#include "common/Text.h"
+#include "input/ShellOpen.h"
+#include "pages/PageAddress.h"
+#include "pages/PageCommands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <functional>
+#include <unistd.h>
+
+namespace quendra {
+
+namespace {
+
+// Client area of the main window, which the view never shows beyond.
+constexpr int kPictureWidth = 792;
+constexpr int kPictureHeight = 573;
+
+// The page of the view: hands every navigation the program did not start to
+// the before-navigation event.
+class BrowserPage : public QWebEnginePage {
+  public:
+    BrowserPage(std::function<bool(const QUrl&)> beforeNavigate, QObject* parent)
+        : QWebEnginePage(parent), beforeNavigate_(std::move(beforeNavigate)) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return beforeNavigate_(url);
+    }
+    // What pages write to their console is no concern of the program's user.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+
+  private:
+    std::function<bool(const QUrl&)> beforeNavigate_;
+};
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// WebEngine announces a sandbox switched off; when the program did that
+// itself, the notice is only noise on every start.
+void withoutSandboxNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtInfoMsg && text == QLatin1String("Sandboxing disabled by user."))
+        return;
+    defaultMessageHandler(type, context, text);
+}
+
+} // namespace
+
+void prepareWebEngine() {
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        defaultMessageHandler = qInstallMessageHandler(withoutSandboxNotice);
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+}
+
+PageView::PageView(TMainForm& form, QWidget* parent)
+    : QWidget(parent), form_(form), view_(new QWebEngineView(this)) {
+    setObjectName("WebBrowser1");
+    view_->setPage(
+        new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_));
+    connect(view_, &QWebEngineView::loadFinished, this, [this] { WebBrowser1NavigateComplete2(); });
+    place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
+}
+
+void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
+    if (!view_)
+        return;
+    const QRect picture(origin, QSize(kPictureWidth, kPictureHeight) * scale);
+    const QRect browser(origin + QPoint(bounds.Left, bounds.Top) * scale,
+                        QSize(bounds.Width, bounds.Height) * scale);
+    // This widget is the visible part of the view; the view inside it keeps
+    // its whole size, as a window edge would cut it.
+    const QRect shown = picture.intersected(browser);
+    setGeometry(shown.isEmpty() ? QRect(picture.topLeft(), QSize(0, 0)) : shown);
+    view_->setGeometry(QRect(browser.topLeft() - geometry().topLeft(), browser.size()));
+    view_->setZoomFactor(scale);
+}
+
+QUrl PageView::urlOf(const std::string& address) const {
+    if (isAddress(address))
+        return QUrl(QString::fromStdString(utf8From1252(address)));
+    std::filesystem::path file;
+    if (auto existing = form_.paths().resolveExisting(address)) {
+        file = *existing;
+    } else {
+        std::string spelled = address;
+        for (char& c : spelled) {
+            if (c == '\\')
+                c = '/';
+        }
+        file = form_.paths().root() / spelled;
+    }
+    return QUrl::fromLocalFile(QFile::decodeName(file.c_str()));
+}
+
+void PageView::load(const QUrl& url) {
+    if (!view_)
+        return;
+    ownLoad_ = url;
+    view_->load(url);
+}
+
+void PageView::navigate(const std::string& address) {
+    load(urlOf(address));
+}
+
+void PageView::followLink(const QUrl& url) {
+    if (view_ && BeforeNavigate2(url))
+        load(url);
+}
+
+void PageView::free() {
+    if (view_)
+        view_->deleteLater();
+}
+
+bool PageView::BeforeNavigate2(const QUrl& url) {
+    if (!ownLoad_.isEmpty() && url == ownLoad_) {
+        ownLoad_.clear();
+        return true;
+    }
+    const bool fromDiscPage =
+        view_ &&
+        isDiscFileUrl(view_->url().toString(QUrl::FullyEncoded).toStdString(), form_.paths());
+    const std::string address = pageViewAddress(url.toString(QUrl::FullyEncoded).toStdString(),
+                                                fromDiscPage, form_.paths());
+    bool cancel = false;
+    form_.handleEvent([&] { WebBrowser1BeforeNavigate2(form_, address, cancel); });
+    return !cancel;
+}
+
+void PageView::WebBrowser1NavigateComplete2() {
+    if (window())
+        window()->unsetCursor();
+}
+
+} // namespace quendra

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/Controls.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <string>
+
+class QWebEngineView;
+
+namespace quendra {
+
+class TMainForm;
+
+// Readies the process for Qt WebEngine; runs before the application object
+// exists. Chromium refuses to start as root with its sandbox on, so the
+// sandbox is switched off for this process then, unless the user has set
+// QTWEBENGINE_DISABLE_SANDBOX either way. WebEngine's informational log
+// lines are dropped (QT_LOGGING_RULES still overrides that).
+void prepareWebEngine();
+
+// `WebBrowser1`: the embedded page view laid over the screen. It stands where
+// the core's bounds put it (Left -3 shows it, 800 or 803 lies beyond the
+// 792-pixel client area), enlarged with the screen: position, size and page
+// zoom are all times the scale. Only the part over the screen picture shows,
+// also in full screen where the window is wider than the picture.
+//
+// Every navigation that the program did not start itself goes through the
+// before-navigation event WebBrowser1BeforeNavigate2, which may cancel it.
+class PageView : public QWidget {
+  public:
+    PageView(TMainForm& form, QWidget* parent);
+
+    // Places the view at `bounds` on a screen picture drawn at `origin`,
+    // `scale` times enlarged.
+    void place(QPoint origin, int scale, const MainFormControls::Browser& bounds);
+
+    // The core's navigate call: a web address, or a path of the disc.
+    void navigate(const std::string& address);
+    // A navigation to `url` started from the page shown, as a link would:
+    // the before-navigation event runs and, unless it cancels, the view goes
+    // there.
+    void followLink(const QUrl& url);
+    // The core frees the view at shutdown; later calls do nothing.
+    void free();
+
+    // The before-navigation event for a navigation to `url` that the program
+    // did not start; answers whether it may go ahead.
+    bool BeforeNavigate2(const QUrl& url);
+
+  private:
+    void WebBrowser1NavigateComplete2();
+    QUrl urlOf(const std::string& address) const;
+    void load(const QUrl& url);
+
+    TMainForm& form_;
+    QPointer<QWebEngineView> view_;
+    // The load the program itself started, which goes ahead unasked.
+    QUrl ownLoad_;
+};
+
+} // namespace quendra
