@@ -23,12 +23,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool looksLikeRtf(std::string_view bytes) {
-    return bytes.starts_with("{\\rtf");
-}
-
 RichText readReadmeText(std::string_view bytes) {
-    return looksLikeRtf(bytes) ? parseRtf(bytes) : parsePlainText(bytes);
+    return bytes.starts_with("{\\rtf") ? parseRtf(bytes) : parsePlainText(bytes);
 }
 
 RichText parsePlainText(std::string_view bytes) {

@@ -11,8 +11,6 @@ namespace quendra {
 // it starts with "{\rtf", otherwise as plain Windows-1252 text.
 RichText readReadmeText(std::string_view bytes);
 
-bool looksLikeRtf(std::string_view bytes);
-
 // Rich text: groups, control words and symbols, paragraphs and line breaks,
 // bold, italic, underline, size, colour and face; destinations that hold no
 // text to show are skipped. Malformed input is read as far as it makes sense;
