@@ -59,6 +59,13 @@ void prepareWebEngine() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         defaultMessageHandler = qInstallMessageHandler(withoutSandboxNotice);
     }
+    // Chromium's own diagnostics (a missing GPU, for one) are of no use to
+    // the user; only its fatal errors reach stderr, unless asked otherwise.
+    QByteArray chromiumFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!chromiumFlags.contains("--log-level"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags.isEmpty()
+                                                  ? QByteArray("--log-level=3")
+                                                  : chromiumFlags + " --log-level=3");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
 }
@@ -72,17 +79,24 @@ PageView::PageView(TMainForm& form, QWidget* parent)
     place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
 }
 
-void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
-    if (!view_)
-        return;
+PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
     const QRect picture(origin, QSize(kPictureWidth, kPictureHeight) * scale);
     const QRect browser(origin + QPoint(bounds.Left, bounds.Top) * scale,
                         QSize(bounds.Width, bounds.Height) * scale);
+    QRect shown = picture.intersected(browser);
+    if (shown.isEmpty())
+        shown = QRect(origin, QSize(0, 0));
+    return {shown, QRect(browser.topLeft() - shown.topLeft(), browser.size())};
+}
+
+void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
+    if (!view_)
+        return;
     // This widget is the visible part of the view; the view inside it keeps
-    // its whole size, as a window edge would cut it.
-    const QRect shown = picture.intersected(browser);
-    setGeometry(shown.isEmpty() ? QRect(picture.topLeft(), QSize(0, 0)) : shown);
-    view_->setGeometry(QRect(browser.topLeft() - geometry().topLeft(), browser.size()));
+    // its whole size.
+    const PageViewPlacement placement = placePageView(origin, scale, bounds);
+    setGeometry(placement.shown);
+    view_->setGeometry(placement.view);
     view_->setZoomFactor(scale);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QUrl>
 #include <QWidget>
 
@@ -20,6 +21,16 @@ class TMainForm;
 // QTWEBENGINE_DISABLE_SANDBOX either way. WebEngine's informational log
 // lines are dropped (QT_LOGGING_RULES still overrides that).
 void prepareWebEngine();
+
+// Where the page view goes on a screen picture drawn at `origin`, `scale`
+// times enlarged: `shown` is the part of the view over the picture (in the
+// window; empty, at the origin, when none is), `view` the whole view relative
+// to `shown`, as a window edge would cut it.
+struct PageViewPlacement {
+    QRect shown;
+    QRect view;
+};
+PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls::Browser& bounds);
 
 // `WebBrowser1`: the embedded page view laid over the screen. It stands where
 // the core's bounds put it (Left -3 shows it, 800 or 803 lies beyond the
