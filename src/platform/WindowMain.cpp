@@ -56,7 +56,8 @@ int runWindow(const Options& options, int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
 
-    std::filesystem::path disc = discFolder(options);
+    // Absolute, as the working directory changes to it next.
+    std::filesystem::path disc = std::filesystem::absolute(discFolder(options));
     // The disc root is the program's working directory, as on the disc's own
     // machine; every path is still resolved against it explicitly.
     std::error_code ec;

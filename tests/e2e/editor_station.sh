@@ -1,0 +1,74 @@
+# An editor station in the real window: the editor opens at start-up, a title
+# typed into "Game Title" with real key events and saved shows in the running
+# front-end's Demos menu and in the disc data file.
+source "$E2E_LIB"
+
+if [ -z "${EDITOR_STATION_INNER:-}" ]; then
+    fresh_scratch
+    export EDITOR_STATION_INNER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0"
+fi
+cd "$SCRATCH"
+
+# A copy of the demo disc, so the test never changes the built one.
+cp -r "$(dirname "$QUENDRA")/demo-disc" disc
+mkdir -p drive_c
+touch drive_c/editorstation.txt
+export QUENDRA_DRIVE_C="$SCRATCH/drive_c"
+export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
+
+new_title="Quasar Quest"
+# While the script waits, the editor is worked with the keyboard and the
+# mouse; then the script opens the Demos menu of the same front-end.
+editing_seconds=20
+cat > script.txt <<SCRIPT
+wait ${editing_seconds}000
+activate
+move 398 34
+frames 2
+press
+frames 10
+state $SCRATCH/state.json
+SCRIPT
+"$QUENDRA" --script script.txt disc > out.txt 2> err.txt &
+program=$!
+started=$SECONDS
+
+editor=$(timeout 30 xdotool search --sync --name '^n$' | head -n 1) ||
+    fail "the editor window did not open at start-up: $(cat err.txt)"
+xdotool windowfocus --sync "$editor"
+# Row 0 of "Titles on this Disc", then the arrow key down to the first title.
+xdotool mousemove --window "$editor" 40 24 click 1
+sleep 0.5
+xdotool key Down
+sleep 0.5
+[ "$(xdotool getwindowname "$editor")" = "1" ] || fail "selecting a title should show its number"
+# "Game Title": select its text and type over it.
+xdotool mousemove --window "$editor" 250 26 click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 40 "$new_title"
+sleep 0.3
+# SAVE.
+xdotool mousemove --window "$editor" 90 320 click 1
+sleep 0.5
+[ $((SECONDS - started)) -lt $((editing_seconds - 2)) ] ||
+    fail "the editing took longer than the script waits"
+
+wait "$program" || fail "the program failed: $(cat err.txt)"
+grep -a -q -F "$new_title" disc/engine/data/discdata.qdx ||
+    fail "the disc data file should hold the new title"
+[ -f disc/engine/data/discdata.qdx ] || fail "the disc data file is gone"
+python3 - "$new_title" <<'PY' || fail "state: $(head -c 600 state.json)"
+import json, sys
+state = json.load(open("state.json"))
+title = sys.argv[1]
+editor = state["editor"]
+assert editor["visible"], "the editor should be open"
+assert editor["fields"]["title"] == {"text": title, "enabled": True}, editor["fields"]["title"]
+assert editor["features"][1] == title, editor["features"]
+rows = state["controls"]["menusource"]["rows"]
+assert state["activeSection"] == "demos", state["activeSection"]
+assert rows and rows[0] == title, rows
+PY
+echo ok
