@@ -41,6 +41,16 @@ std::optional<std::vector<ScriptCommand>> readScript(const std::string& file) {
     }
 }
 
+// Files a script writes or reads stay where the script was started from.
+void makeFileArgumentAbsolute(ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    bool namesFile = command.kind == Kind::Shot ||
+                     (command.kind == Kind::State && !command.text.empty()) ||
+                     (command.kind == Kind::Editor && command.word == "load-image");
+    if (namesFile)
+        command.text = std::filesystem::absolute(command.text).string();
+}
+
 } // namespace
 
 int runWindow(const Options& options, int argc, char** argv) {
@@ -56,8 +66,11 @@ int runWindow(const Options& options, int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
 
-    // Absolute, as the working directory changes to it next.
+    // Absolute, as the working directory changes to it next; so are the
+    // files the script names.
     std::filesystem::path disc = std::filesystem::absolute(discFolder(options));
+    for (ScriptCommand& command : script)
+        makeFileArgumentAbsolute(command);
     // The disc root is the program's working directory, as on the disc's own
     // machine; every path is still resolved against it explicitly.
     std::error_code ec;
