@@ -1,6 +1,7 @@
 # An editor station in the real window: the editor opens at start-up, a title
 # typed into "Game Title" with real key events and saved shows in the running
-# front-end's Demos menu and in the disc data file.
+# front-end's Demos menu and in the disc data file; keys on the main window
+# show their boxes, mark the caption, and Alt + Down opens the editor again.
 source "$E2E_LIB"
 
 if [ -z "${EDITOR_STATION_INNER:-}" ]; then
@@ -29,6 +30,9 @@ frames 2
 press
 frames 10
 state $SCRATCH/state.json
+wait 8000
+key 40 alt
+state $SCRATCH/after-keys.json
 SCRIPT
 "$QUENDRA" --script script.txt disc > out.txt 2> err.txt &
 program=$!
@@ -55,10 +59,52 @@ sleep 0.5
 [ $((SECONDS - started)) -lt $((editing_seconds - 2)) ] ||
     fail "the editing took longer than the script waits"
 
+# The message box on screen: a visible window of the program's title that is
+# not the main window.
+find_box() {
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name '^Quendra CDROM$' 2>/dev/null); do
+            [ "$w" = "$main" ] && continue
+            case "$(xdotool getwindowgeometry "$w")" in *" 1x1"*) continue ;; esac
+            echo "$w"
+            return 0
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+# close_box TEXT: a modal box came up, and Return closes it.
+close_box() {
+    local box
+    box=$(find_box) || fail "no box came up for \"$1\""
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Quendra CDROM$' | grep -qx "$box" || return 0
+        sleep 0.1
+    done
+    fail "the box for \"$1\" did not close"
+}
+
+for _ in $(seq 100); do [ -f state.json ] && break; sleep 0.3; done
+[ -f state.json ] || fail "the script did not dump the state"
+main=""
+for w in $(xdotool search --name '^Quendra CDROM'); do
+    case "$(xdotool getwindowgeometry "$w")" in *792x573*) main=$w ;; esac
+done
+[ -n "$main" ] || fail "no main window"
+xdotool windowfocus --sync "$main"
+xdotool key a
+close_box s
+[ "$(xdotool getwindowname "$main")" = "Quendra CDROM*" ] ||
+    fail "a key should add a star to the caption: $(xdotool getwindowname "$main")"
+# The script's Alt + Down: "s", the credits and "ARR", one after another.
+for text in s "Interface programming - Rinna Tovel" ARR; do close_box "$text"; done
+
 wait "$program" || fail "the program failed: $(cat err.txt)"
 grep -a -q -F "$new_title" disc/engine/data/discdata.qdx ||
     fail "the disc data file should hold the new title"
-[ -f disc/engine/data/discdata.qdx ] || fail "the disc data file is gone"
 python3 - "$new_title" <<'PY' || fail "state: $(head -c 600 state.json)"
 import json, sys
 state = json.load(open("state.json"))
@@ -70,5 +116,9 @@ assert editor["features"][1] == title, editor["features"]
 rows = state["controls"]["menusource"]["rows"]
 assert state["activeSection"] == "demos", state["activeSection"]
 assert rows and rows[0] == title, rows
+after = json.load(open("after-keys.json"))
+assert after["caption"] == "Quendra CDROM**", after["caption"]
+assert after["altStartup"] is True
+assert after["editor"]["visible"], "Alt + Down on an editor station opens the editor"
 PY
 echo ok
