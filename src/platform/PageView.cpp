@@ -55,7 +55,7 @@ void withoutSandboxNotice(QtMsgType type, const QMessageLogContext& context, con
 } // namespace
 
 void prepareWebEngine() {
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         defaultMessageHandler = qInstallMessageHandler(withoutSandboxNotice);
     }
