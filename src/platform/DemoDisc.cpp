@@ -1,7 +1,5 @@
 #include "platform/DemoDisc.h"
 
-#include <QCoreApplication>
-
 namespace fs = std::filesystem;
 
 namespace quendra {
@@ -9,10 +7,12 @@ namespace quendra {
 std::filesystem::path discFolder(const Options& options) {
     if (!options.disc.empty())
         return options.disc;
-    fs::path exeDir = QCoreApplication::applicationDirPath().toStdString();
-    for (const fs::path& candidate :
-         {exeDir / "demo-disc", exeDir / "../share/quendra/demo-disc", fs::path(QUENDRA_DATA_DIR) / "demo-disc"}) {
-        std::error_code ec;
+    // The program's own folder, known before any application object exists,
+    // so a missing demo disc is reported before a window opens.
+    std::error_code ec;
+    fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const fs::path& candidate : {exeDir / "demo-disc", exeDir / "../share/quendra/demo-disc",
+                                      fs::path(QUENDRA_DATA_DIR) / "demo-disc"}) {
         if (fs::is_directory(candidate, ec))
             return fs::weakly_canonical(candidate, ec);
     }

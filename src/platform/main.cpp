@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/DiscFolder.h"
+#include "platform/DemoDisc.h"
 #include "platform/HeadlessMain.h"
 #include "platform/WindowMain.h"
 
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "quendra " << QUENDRA_VERSION << "\n";
         return 0;
+    }
+    // A folder that cannot start is refused here, before any window or error
+    // box, with what is missing named.
+    if (auto refused = notADiscMessage(discFolder(options))) {
+        std::cerr << "quendra: " << *refused << "\n";
+        return 2;
     }
     if (options.headless)
         return runHeadless(options, argc, argv);
