@@ -15,9 +15,32 @@ int positiveNumber(const std::string& option, const std::string& text, int max) 
     return value;
 }
 
+// `check [DISC]` takes the disc and --help only.
+Options parseCheckCommand(const std::vector<std::string>& args) {
+    Options o;
+    o.check = true;
+    bool discGiven = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError{"check takes no option " + a};
+        else if (discGiven)
+            throw UsageError{"only one disc can be checked at a time"};
+        else {
+            discGiven = true;
+            o.disc = a;
+        }
+    }
+    return o;
+}
+
 } // namespace
 
 Options parseCommandLine(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "check")
+        return parseCheckCommand(args);
     Options o;
     bool discGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -63,8 +86,14 @@ Options parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return R"(Usage: quendra [OPTIONS] [DISC]
+       quendra check [DISC]
 Shows the menu of a magazine cover disc: DISC is the disc's folder or mount
 point (the folder holding "engine"); without it, the built-in demo disc.
+
+quendra check reads the disc as the menu and its editor do and prints one
+line per fault, "FILE:LINE: message" (LINE is the disc data file's line;
+faults of other files, or of the disc data as a whole, have no LINE).
+Exit status: 0 clean (nothing printed), 1 faults found, 2 not a disc.
 
 Options:
   --disc DIR          the disc to open (same as giving DISC)

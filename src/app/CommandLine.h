@@ -17,6 +17,7 @@ struct Options {
     std::string shellLog;    // record shell opens here instead of launching
     bool help = false;
     bool version = false;
+    bool check = false;      // `quendra check [DISC]`: lint the disc and exit
 };
 
 // Thrown for a command line that cannot be used; the text says why.

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DiscFolder.h"
+#include "check/DiscCheck.h"
 #include "platform/DemoDisc.h"
 #include "platform/HeadlessMain.h"
 #include "platform/WindowMain.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         std::cout << "quendra " << QUENDRA_VERSION << "\n";
         return 0;
     }
+    if (options.check)
+        return runCheck(discFolder(options), std::cout, std::cerr);
     // A folder that cannot start is refused here, before any window or error
     // box, with what is missing named.
     if (auto refused = notADiscMessage(discFolder(options))) {

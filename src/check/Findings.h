@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/DiscPaths.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+// One fault of a disc: the file it lies in (relative to the disc root, '/'
+// between folders), the 1-based line of the disc data file it stands on (0
+// for a fault of the whole file, or of a file that is not line text), and
+// what is wrong.
+struct Finding {
+    std::string file;
+    int32_t line = 0;
+    std::string message;
+
+    friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// "FILE:LINE: message", or "FILE: message" when the line is 0.
+std::string formatFinding(const Finding& finding);
+
+// Sorts by file, then line; findings on the same line keep the order they
+// were found in, so the report reads the same on every run.
+void sortFindings(std::vector<Finding>& findings);
+
+// The name a report gives a disc file: the file as it lies on the disc when
+// it exists (its letter case may differ from the spelling), else the spelling
+// with '/' for '\'.
+std::string reportName(const DiscPaths& paths, std::string_view spelled);
+
+// Whether the name resolves, as the program resolves it, to a file (not a
+// folder) of the disc.
+bool discFileExists(const DiscPaths& paths, std::string_view spelled);
+
+} // namespace quendra

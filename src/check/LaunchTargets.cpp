@@ -1,0 +1,129 @@
+// Everything the disc data names for the shell or the page view must be on
+// the disc, found the way the program finds it.
+#include "check/MenuSections.h"
+#include "input/ShellOpen.h"
+
+namespace quendra {
+
+namespace {
+
+// A program the shell is asked to open: an address goes to the browser, any
+// other name must be a file of the disc.
+bool programFound(const CheckedDisc& disc, const std::string& name) {
+    return !name.empty() && (isAddress(name) || discFileExists(disc.paths, name));
+}
+
+// Line 7 of a title block is the second line of its large title, and the
+// second press on the install picture also starts "Exes/" + that line. Only a
+// line that reads as a file name ("intro.exe") is meant as a program.
+bool looksLikeFileName(std::string_view text) {
+    const size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || text.size() - dot - 1 > 4 ||
+        dot + 1 == text.size())
+        return false;
+    for (char c : text.substr(dot + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+void checkTitleBlock(CheckedDisc& disc, int32_t n, int32_t begin) {
+    const std::string block = " of block " + std::to_string(n);
+    const std::string& installer = *disc.lineAt(begin + 5);
+    if (installer.empty())
+        disc.atLine(begin + 5, "installer" + block +
+                                   " is empty: write \"no\" to leave the title out of the "
+                                   "Demos menu");
+    else if (installer != "no" && !programFound(disc, installer))
+        disc.atLine(begin + 5, "installer " + inQuotes(installer) + block + " not found");
+
+    const std::string& second = *disc.lineAt(begin + 7);
+    if (second != "no" && looksLikeFileName(second) && !programFound(disc, "Exes/" + second))
+        disc.atLine(begin + 7, "program " + inQuotes("Exes/" + second) + block + " not found");
+
+    const std::string& readme = *disc.lineAt(begin + 8);
+    if (!discFileExists(disc.paths, readme))
+        disc.atLine(begin + 8, "readme " + inQuotes(readme) + block + " not found");
+}
+
+void checkPairPrograms(CheckedDisc& disc, const PairSection& section) {
+    for (const MenuRow& row : pairRows(disc, section)) {
+        const std::string prefix = std::string(section.menu) + " menu entry ";
+        if (row.valueLine < 0) {
+            disc.atLine(row.line, prefix + inQuotes(*disc.lineAt(row.line)) +
+                                      " has no program line before " + inQuotes(section.end));
+            continue;
+        }
+        const std::string& program = *disc.lineAt(row.valueLine);
+        if (!program.empty() && !programFound(disc, program))
+            disc.atLine(row.valueLine,
+                        std::string(section.menu) + " program " + inQuotes(program) + " not found");
+    }
+}
+
+// A page path is joined to the current directory text; a "#part" only picks
+// a place in the page.
+bool pageFound(const CheckedDisc& disc, const std::string& target) {
+    const std::string page = target.substr(0, target.find('#'));
+    return discFileExists(disc.paths, disc.paths.currentDirectoryText() + page);
+}
+
+void checkTargets(CheckedDisc& disc, const NumberedSection& section) {
+    const std::string menu = section.menu;
+    for (int k = 1; k <= 20; ++k) {
+        const std::string marker = numberedMarker(section.word, k);
+        const int32_t line = disc.source.FindLine(marker);
+        if (line < 0)
+            continue;
+        const std::string* target = disc.lineAt(line + 2);
+        if (!target) {
+            disc.atLine(line, inQuotes(marker) + " has no caption and target lines after it");
+            continue;
+        }
+        if (*target == "showgame" || target->starts_with("htt"))
+            continue;
+        if (target->empty())
+            disc.atLine(line + 2, menu + " menu entry " + inQuotes(*disc.lineAt(line + 1)) +
+                                      " has an empty target: choosing it does nothing");
+        else if (target->size() > 4 && target->starts_with("*X")) {
+            if (!programFound(disc, target->substr(2)))
+                disc.atLine(line + 2,
+                            menu + " program " + inQuotes(target->substr(2)) + " not found");
+        } else if (!pageFound(disc, *target))
+            disc.atLine(line + 2, menu + " page " + inQuotes(*target) + " not found");
+    }
+}
+
+void checkBannerCommands(CheckedDisc& disc) {
+    for (int k = 0; k <= 8; ++k) {
+        const std::string marker = numberedMarker("*BANNER", k);
+        const int32_t line = disc.source.FindLine(marker);
+        if (line < 0)
+            continue;
+        const std::string* command = disc.lineAt(line + 1);
+        if (!command)
+            disc.atLine(line, inQuotes(marker) + " has no command line after it");
+        else if (command->empty())
+            disc.atLine(line + 1, "banner " + std::to_string(k) +
+                                      " has an empty command: a click does nothing");
+        else if (!command->starts_with("htt") && !programFound(disc, *command))
+            disc.atLine(line + 1, "banner " + std::to_string(k) + " program " + inQuotes(*command) +
+                                      " not found");
+    }
+}
+
+} // namespace
+
+void checkLaunchTargets(CheckedDisc& disc) {
+    if (disc.spriteCount)
+        for (int32_t n = 1; n < *disc.spriteCount; ++n)
+            if (const auto begin = completeBlock(disc, n))
+                checkTitleBlock(disc, n, *begin);
+    for (const PairSection& section : kPairSections)
+        checkPairPrograms(disc, section);
+    for (const NumberedSection& section : kNumberedSections)
+        checkTargets(disc, section);
+    checkBannerCommands(disc);
+}
+
+} // namespace quendra
