@@ -11,7 +11,7 @@ namespace quendra {
 //   navigate "<address>"  print "<job title>"  caption "<text>"
 // Strings stand as they are; a '"' inside one is written \".
 class EffectLog {
-public:
+  public:
     explicit EffectLog(std::ostream& out) : out_(out) {}
 
     void shell(std::string_view file) { quoted("shell", file); }
@@ -24,7 +24,7 @@ public:
 
     static std::string quote(std::string_view text);
 
-private:
+  private:
     void quoted(const char* kind, std::string_view text);
     std::ostream& out_;
 };

@@ -57,7 +57,9 @@ bool TMainForm::LoadGif(TGIFImage& control, const std::string& fileName) {
     return file && control.LoadGif(*file);
 }
 
-void TMainForm::reportError(const std::exception& error) { platform_.showError(error.what()); }
+void TMainForm::reportError(const std::exception& error) {
+    platform_.showError(error.what());
+}
 
 void TMainForm::PlaySound(const std::string& name) {
     DXWaveList.FindWave(name).PlayWave(false);
@@ -76,7 +78,9 @@ void TMainForm::setApplicationActive(bool active) {
     });
 }
 
-void TMainForm::FormActivate() { searchFormVisible = false; }
+void TMainForm::FormActivate() {
+    searchFormVisible = false;
+}
 
 void TMainForm::DXTimerActivate() {
     setCaption(kApplicationTitle);

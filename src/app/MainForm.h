@@ -29,7 +29,7 @@ struct HiddenButton {
 // the state record, its timers and sounds, and the controls it moves.
 // Start-up, the frame loop and the input handlers act on it.
 class TMainForm {
-public:
+  public:
     // `audio` may be null: the program then plays no sound.
     TMainForm(Platform& platform, TimerHost& timers, DiscPaths paths, AudioDevice* audio);
     ~TMainForm();
@@ -102,7 +102,7 @@ public:
     TimerHost& timers() { return timers_; }
     const DiscPaths& paths() const { return paths_; }
 
-private:
+  private:
     void reportError(const std::exception& error);
 
     Platform& platform_;

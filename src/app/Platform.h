@@ -9,7 +9,7 @@ namespace quendra {
 // The side effects the core asks of the world outside it. The Qt front end
 // does them for real; the script driver and the tests record them.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // A modal message box with an OK button; returns when it is closed.

@@ -11,7 +11,7 @@ namespace quendra {
 // The platform of the script driver: every effect becomes a line of the
 // effect log, and message boxes are answered at once.
 class RecordingPlatform : public Platform {
-public:
+  public:
     explicit RecordingPlatform(std::ostream& out) : log_(out) {}
 
     void showMessage(const std::string& text) override { log_.msgbox(text); }
@@ -51,7 +51,7 @@ public:
     // The editor window's OpenEditor, when the driver has an editor.
     std::function<void()> onOpenEditor;
 
-private:
+  private:
     EffectLog log_;
     bool editorOpen_ = false;
     bool browserFreed_ = false;

@@ -85,8 +85,8 @@ ScriptCommand parseLine(const Line& line) {
         }
     } else if (name == "activate" || name == "deactivate") {
         expectWords(line, 1, 1, name.c_str());
-        c.kind = name == "activate" ? ScriptCommand::Kind::Activate
-                                    : ScriptCommand::Kind::Deactivate;
+        c.kind =
+            name == "activate" ? ScriptCommand::Kind::Activate : ScriptCommand::Kind::Deactivate;
     } else if (name == "wait") {
         expectWords(line, 2, 2, "wait MS");
         c.kind = ScriptCommand::Kind::Wait;
@@ -163,18 +163,30 @@ std::vector<ScriptCommand> parseScript(const std::string& source) {
 
 const char* commandName(ScriptCommand::Kind kind) {
     switch (kind) {
-    case ScriptCommand::Kind::Frames: return "frames";
-    case ScriptCommand::Kind::Move: return "move";
-    case ScriptCommand::Kind::Press: return "press";
-    case ScriptCommand::Kind::Key: return "key";
-    case ScriptCommand::Kind::Activate: return "activate";
-    case ScriptCommand::Kind::Deactivate: return "deactivate";
-    case ScriptCommand::Kind::Wait: return "wait";
-    case ScriptCommand::Kind::Click: return "click";
-    case ScriptCommand::Kind::Navigate: return "navigate";
-    case ScriptCommand::Kind::Shot: return "shot";
-    case ScriptCommand::Kind::State: return "state";
-    case ScriptCommand::Kind::Editor: return "editor";
+    case ScriptCommand::Kind::Frames:
+        return "frames";
+    case ScriptCommand::Kind::Move:
+        return "move";
+    case ScriptCommand::Kind::Press:
+        return "press";
+    case ScriptCommand::Kind::Key:
+        return "key";
+    case ScriptCommand::Kind::Activate:
+        return "activate";
+    case ScriptCommand::Kind::Deactivate:
+        return "deactivate";
+    case ScriptCommand::Kind::Wait:
+        return "wait";
+    case ScriptCommand::Kind::Click:
+        return "click";
+    case ScriptCommand::Kind::Navigate:
+        return "navigate";
+    case ScriptCommand::Kind::Shot:
+        return "shot";
+    case ScriptCommand::Kind::State:
+        return "state";
+    case ScriptCommand::Kind::Editor:
+        return "editor";
     }
     return "?";
 }

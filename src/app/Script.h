@@ -37,11 +37,11 @@ struct ScriptCommand {
     };
 
     Kind kind;
-    int line = 0;              // 1-based line number in the script
+    int line = 0;                 // 1-based line number in the script
     std::vector<int64_t> numbers; // frames N, move X Y, key CODE, wait MS, editor select N
-    std::string word;          // press button, click target, editor action
-    std::string field;         // editor type FIELD
-    std::string text;          // navigate URL, shot/state/load-image FILE, typed TEXT
+    std::string word;             // press button, click target, editor action
+    std::string field;            // editor type FIELD
+    std::string text;             // navigate URL, shot/state/load-image FILE, typed TEXT
     bool alt = false, ctrl = false, shift = false;
 };
 

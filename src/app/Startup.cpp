@@ -66,8 +66,8 @@ void TMainForm::DxDrawInitialize() {
     // The tables of the screen state hold 25 slots; a count outside them
     // would write past their ends.
     if (s.spriteCount < 1 || s.spriteCount > kMaxSpriteCount)
-        throw Error(formatMessage("Slider count %d is outside 1 to 25",
-                                  {std::to_string(s.spriteCount)}));
+        throw Error(
+            formatMessage("Slider count %d is outside 1 to 25", {std::to_string(s.spriteCount)}));
     s.supportCaption = source.MarkerValue("*techsupport");
     s.requirementsCaption = source.MarkerValue("*systemrequirements");
     s.discTwo = source.FindLine("*disctwo") > 0;

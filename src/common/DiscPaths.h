@@ -20,7 +20,7 @@ namespace quendra {
 // Drive c: is $QUENDRA_DRIVE_C when set, else ~/.local/share/quendra/drive_c;
 // any other letter X is $QUENDRA_DRIVE_X and unusable when that is unset.
 class DiscPaths {
-public:
+  public:
     explicit DiscPaths(std::filesystem::path discRoot);
 
     const std::filesystem::path& root() const { return root_; }
@@ -42,7 +42,7 @@ public:
     // The folder a drive letter stands for, if any.
     static std::optional<std::filesystem::path> driveRoot(char letter);
 
-private:
+  private:
     struct Split {
         std::filesystem::path base;
         std::vector<std::string> components;

@@ -9,7 +9,7 @@ namespace quendra {
 // The one exception type of the system. Its message is the text the user sees
 // in the error box, exactly as the system words it.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
     std::string message() const { return what(); }
 };

@@ -9,7 +9,7 @@ namespace quendra {
 // A small writer of one-line JSON, enough for state dumps. Strings given to it
 // are the system's 8-bit text and are written as UTF-8.
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -31,7 +31,7 @@ public:
 
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void separate();
 
     std::string out_;

@@ -13,11 +13,16 @@ unsigned char foldUpper(unsigned char c) {
     if (c >= 'a' && c <= 'z')
         return c - 32;
     switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: break;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
+    default:
+        break;
     }
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
         return c - 32;
@@ -28,11 +33,16 @@ unsigned char foldLower(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
         return c + 32;
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: break;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        break;
     }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return c + 32;
@@ -40,8 +50,12 @@ unsigned char foldLower(unsigned char c) {
 }
 } // namespace
 
-char upperCase1252(char c) { return static_cast<char>(foldUpper(static_cast<unsigned char>(c))); }
-char lowerCase1252(char c) { return static_cast<char>(foldLower(static_cast<unsigned char>(c))); }
+char upperCase1252(char c) {
+    return static_cast<char>(foldUpper(static_cast<unsigned char>(c)));
+}
+char lowerCase1252(char c) {
+    return static_cast<char>(foldLower(static_cast<unsigned char>(c)));
+}
 
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

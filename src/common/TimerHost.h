@@ -8,7 +8,7 @@ namespace quendra {
 // Where the core's message-loop timers come from: Qt's timers in the window,
 // a virtual clock in the headless driver, so that timing there is exact.
 class TimerHost {
-public:
+  public:
     using TimerId = uint64_t;
 
     virtual ~TimerHost() = default;
@@ -26,7 +26,7 @@ public:
 // A message-loop timer as the forms use them: `Interval` ms between ticks
 // while `Enabled`; switching it on starts counting from that moment.
 class IntervalTimer {
-public:
+  public:
     explicit IntervalTimer(TimerHost& host, int64_t interval = 1000);
     ~IntervalTimer();
     IntervalTimer(const IntervalTimer&) = delete;
@@ -39,7 +39,7 @@ public:
 
     std::function<void()> OnTimer;
 
-private:
+  private:
     void arm();
     void fire();
 

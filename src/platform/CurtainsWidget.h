@@ -6,10 +6,10 @@ namespace quendra {
 
 // The black "Loading..." panel over the client area until the first frame.
 class CurtainsWidget : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -30,8 +30,7 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
                            Qt::WindowCloseButtonHint),
       form_(form), platform_(platform), options_(options),
       screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)),
-      page_(new PageView(form, this)),
-      readme_(new ReadmeViewer(this)),
+      page_(new PageView(form, this)), readme_(new ReadmeViewer(this)),
       launcher_(std::make_unique<ShellLauncher>(form.paths(), options.shellLog)) {
     setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,7 +74,9 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
     placeScreen();
 }
 
-MainWindow::~MainWindow() { form_.DxDraw.setOutput(nullptr); }
+MainWindow::~MainWindow() {
+    form_.DxDraw.setOutput(nullptr);
+}
 
 void MainWindow::placeScreen() {
     QSize picture(kClientWidth * options_.scale, kClientHeight * options_.scale);
@@ -87,7 +88,9 @@ void MainWindow::placeScreen() {
     page_->place(screen_->pictureOrigin(), options_.scale, form_.controls.WebBrowser1);
 }
 
-void MainWindow::resizeEvent(QResizeEvent*) { placeScreen(); }
+void MainWindow::resizeEvent(QResizeEvent*) {
+    placeScreen();
+}
 
 // Every key goes to the main form's key-down handler as its Windows
 // virtual-key code.

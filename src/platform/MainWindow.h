@@ -24,7 +24,7 @@ class TMainForm;
 // over it, and feeds the core its events.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     MainWindow(TMainForm& form, QtPlatform& platform, const Options& options);
     ~MainWindow() override;
 
@@ -37,13 +37,13 @@ public:
     // Called after every frame the window draws.
     std::function<void()> onFrameDrawn;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void placeScreen();
 
     TMainForm& form_;

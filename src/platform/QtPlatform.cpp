@@ -9,7 +9,9 @@
 namespace quendra {
 
 namespace {
-QString qtText(const std::string& text) { return QString::fromStdString(utf8From1252(text)); }
+QString qtText(const std::string& text) {
+    return QString::fromStdString(utf8From1252(text));
+}
 } // namespace
 
 void QtPlatform::showMessage(const std::string& text) {

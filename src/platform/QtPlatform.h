@@ -14,7 +14,7 @@ namespace quendra {
 // page view, the editor and the launcher are the window's parts and are
 // reached through the hooks the window sets.
 class QtPlatform : public Platform {
-public:
+  public:
     void setWindow(QWidget* window) { window_ = window; }
 
     void showMessage(const std::string& text) override;
@@ -36,7 +36,7 @@ public:
     std::function<void(const RichText&)> onSetReadme;
     std::function<bool(const RichText&, const std::string&)> onPrintReadme;
 
-private:
+  private:
     QPointer<QWidget> window_;
 };
 

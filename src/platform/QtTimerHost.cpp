@@ -7,7 +7,9 @@
 
 namespace quendra {
 
-QtTimerHost::QtTimerHost() { clock_.start(); }
+QtTimerHost::QtTimerHost() {
+    clock_.start();
+}
 
 QtTimerHost::~QtTimerHost() {
     for (auto& [id, timer] : timers_)

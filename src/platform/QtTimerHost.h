@@ -14,7 +14,7 @@ namespace quendra {
 // Message-loop timers of the window: Qt single-shot timers on the
 // user-interface thread, and a steady clock.
 class QtTimerHost : public QObject, public TimerHost {
-public:
+  public:
     QtTimerHost();
     ~QtTimerHost() override;
 
@@ -22,7 +22,7 @@ public:
     TimerId schedule(int64_t delayMs, std::function<void()> callback) override;
     void cancel(TimerId id) override;
 
-private:
+  private:
     QElapsedTimer clock_;
     TimerId nextId_ = 1;
     std::map<TimerId, QTimer*> timers_;

@@ -14,7 +14,7 @@ namespace quendra {
 // neighbour), and reports the pointer in client coordinates of the screen.
 class ScreenWidget : public QWidget, public ScreenOutput {
     Q_OBJECT
-public:
+  public:
     ScreenWidget(int scale, QWidget* parent = nullptr);
 
     void present(const TDrawSurface& backBuffer) override;
@@ -32,12 +32,12 @@ public:
     std::function<void(int x, int y)> onMouseMove;
     std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int scale_;
     QImage picture_;
 };

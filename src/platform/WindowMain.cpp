@@ -14,10 +14,10 @@
 #include <QApplication>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace quendra {

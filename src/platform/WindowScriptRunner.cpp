@@ -65,9 +65,8 @@ void WindowScriptRunner::waitFrames(int64_t count) {
     // Frames only run while the application is active; a script that waits
     // for frames of an inactive window waits as long as they would take.
     const int64_t target = framesDrawn_ + count;
-    const int64_t period = std::max(1, 1000 / std::max(1, form_.DXTimer.FrameRate() > 0
-                                                             ? form_.DXTimer.FrameRate()
-                                                             : 60));
+    const int64_t period = std::max(
+        1, 1000 / std::max(1, form_.DXTimer.FrameRate() > 0 ? form_.DXTimer.FrameRate() : 60));
     QElapsedTimer waited;
     waited.start();
     QEventLoop loop;
@@ -89,7 +88,8 @@ void WindowScriptRunner::sendMouse(QEvent::Type type, Qt::MouseButton button, QP
                     QPointF(client.x() * screen.scale() + screen.scale() / 2.0,
                             client.y() * screen.scale() + screen.scale() / 2.0);
     QPointF global = screen.mapToGlobal(local);
-    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    Qt::MouseButtons held =
+        type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
     QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
     QApplication::sendEvent(&screen, &event);
 }

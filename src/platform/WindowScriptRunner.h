@@ -20,7 +20,7 @@ class TMainForm;
 // waits in real time and `shot` grabs the window from the display. Used by
 // the end-to-end tests to look at the program as a user sees it.
 class WindowScriptRunner : public QObject {
-public:
+  public:
     WindowScriptRunner(TMainForm& form, MainWindow& window, std::vector<ScriptCommand> commands);
 
     // Starts once the event loop runs; `finished(status)` is called with 0
@@ -38,7 +38,7 @@ public:
     // ends the script.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void runAll();
     void runOne(const ScriptCommand& command);
     void waitFrames(int64_t count);

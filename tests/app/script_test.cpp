@@ -64,7 +64,8 @@ TEST(Script, MalformedLinesNameTheLine) {
         {"move 1\n", "script line 1: usage: move X Y"},
         {"press twice\n", "script line 1: 'twice' is not a mouse button (left, right, middle)"},
         {"key 40 meta\n", "script line 1: 'meta' is not a modifier (alt, ctrl, shift)"},
-        {"click banner\n", "script line 1: 'banner' is not a banner (adbanner, GIFImage1, GIFImage2)"},
+        {"click banner\n",
+         "script line 1: 'banner' is not a banner (adbanner, GIFImage1, GIFImage2)"},
         {"jump 3\n", "script line 1: unknown command 'jump'"},
         {"wait -1\n", "script line 1: '-1' is not a valid time in milliseconds"},
         {"editor fly\n", "script line 1: 'fly' is not an editor action (editor open|select N|type "

@@ -14,7 +14,8 @@ using quendra::test::TestDisc;
 namespace {
 
 struct Started {
-    explicit Started(const TestDisc& disc) : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
+    explicit Started(const TestDisc& disc)
+        : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
         form.FormCreate();
         form.WindowShown();
     }
@@ -51,7 +52,8 @@ TEST(Startup, FirstPositionsAndValuesFixedForTheRun) {
     EXPECT_EQ(describeItem(st.topPanel.image), "panels:PANEL_TOP2");
 
     // Panels side by side off screen to the left; slot 0 and 1 share picture 0.
-    EXPECT_EQ((std::tuple{st.panelSprites[0].x, st.panelSprites[0].y}), (std::tuple{-360, 107 - 230}));
+    EXPECT_EQ((std::tuple{st.panelSprites[0].x, st.panelSprites[0].y}),
+              (std::tuple{-360, 107 - 230}));
     EXPECT_EQ(st.panelSprites[1].x, 0);
     EXPECT_EQ(st.panelSprites[3].x, 720);
     EXPECT_EQ(describeItem(st.panelSprites[0].image), "sliderlistA[0]");
@@ -106,8 +108,10 @@ TEST(Startup, TileStopsFollowTheWidthOfEachTilesOwnPicture) {
     EXPECT_EQ(st.tileStops[4], anchor + 60 + 20 + 80 + 20 + 40 + 20);
     EXPECT_EQ(st.tileStops[5], 0) << "stops end with the last slot";
     for (int k = 1; k < 4; ++k) {
-        EXPECT_EQ((std::tuple{st.tileSprites[k].x, st.tileSprites[k].y}), (std::tuple{anchor, 380}));
-        EXPECT_EQ(describeItem(st.tileSprites[k].image), "SubSliderA[" + std::to_string(k - 1) + "]");
+        EXPECT_EQ((std::tuple{st.tileSprites[k].x, st.tileSprites[k].y}),
+                  (std::tuple{anchor, 380}));
+        EXPECT_EQ(describeItem(st.tileSprites[k].image),
+                  "SubSliderA[" + std::to_string(k - 1) + "]");
     }
 }
 
@@ -157,8 +161,8 @@ TEST(Startup, AnErrorStopsAtTheFailingStepWithTheSystemsMessage) {
              d.writeDiscData(lines);
          },
          "Slider count 0 is outside 1 to 25", true},
-        {"empty disc data", [](TestDisc& d) { d.writeDiscData({}); }, "List index out of bounds (0)",
-         false},
+        {"empty disc data", [](TestDisc& d) { d.writeDiscData({}); },
+         "List index out of bounds (0)", false},
         {"missing picture name",
          [](TestDisc& d) {
              d.writeImageList("engine/images/panels.dxg", {TestDisc::item("other", 5, 5, 0)});
@@ -209,7 +213,8 @@ TEST(Startup, ActivationSetsTheCaptionAndOpensTheFeaturePanelOnce) {
     s.form.setApplicationActive(true);
     EXPECT_EQ(s.form.Caption(), "ALT STARTUP");
     EXPECT_EQ(s.form.state.panelState, 0) << "the opening happens at the first activation only";
-    EXPECT_EQ(s.log.str(), "caption \"Quendra CDROM\"\ncaption \"Quendra CDROM\"\ncaption \"ALT STARTUP\"\n");
+    EXPECT_EQ(s.log.str(),
+              "caption \"Quendra CDROM\"\ncaption \"Quendra CDROM\"\ncaption \"ALT STARTUP\"\n");
 }
 
 TEST(Startup, ShutDownStopsTimersTearsDownTheScreenAndEndsTheProgram) {

@@ -14,7 +14,7 @@ using namespace quendra;
 namespace {
 
 class DiscPathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("quendra-paths-" + std::to_string(::getpid()) + "-" +
@@ -85,7 +85,8 @@ TEST_F(DiscPathsTest, DriveLettersGoThroughTheDriveMap) {
 
 TEST_F(DiscPathsTest, WritePathsMatchExistingFoldersAndFiles) {
     DiscPaths paths(root);
-    EXPECT_EQ(paths.resolveForWrite("engine\\images\\PANELS.dxg"), root / "ENGINE/Images/Panels.DXG");
+    EXPECT_EQ(paths.resolveForWrite("engine\\images\\PANELS.dxg"),
+              root / "ENGINE/Images/Panels.DXG");
     EXPECT_EQ(paths.resolveForWrite("engine\\images\\new.dxg"), root / "ENGINE/Images/new.dxg");
     EXPECT_FALSE(paths.resolveForWrite("nofolder\\new.dxg"));
 }

@@ -29,7 +29,9 @@ TEST(Text, StrToIntAcceptsDecimalOnly) {
 }
 
 TEST(Text, FormatMessageFillsInOrder) {
-    EXPECT_EQ(formatMessage("Error reading %s%s%s: %s", {"A", ".", "B", "C"}), "Error reading A.B: C");
-    EXPECT_EQ(formatMessage("List index out of bounds (%d)", {"-1"}), "List index out of bounds (-1)");
+    EXPECT_EQ(formatMessage("Error reading %s%s%s: %s", {"A", ".", "B", "C"}),
+              "Error reading A.B: C");
+    EXPECT_EQ(formatMessage("List index out of bounds (%d)", {"-1"}),
+              "List index out of bounds (-1)");
     EXPECT_EQ(formatMessage("100%% %s", {"x"}), "100% x");
 }

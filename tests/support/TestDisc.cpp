@@ -14,8 +14,8 @@ int sequence = 0;
 }
 
 Picture TestDisc::solidPicture(int32_t width, int32_t height, TColor color) {
-    return Picture::bitmapFromPixels(width, height,
-                                     std::vector<Pixel>(size_t(width) * size_t(height), ColorMatch(color)));
+    return Picture::bitmapFromPixels(
+        width, height, std::vector<Pixel>(size_t(width) * size_t(height), ColorMatch(color)));
 }
 
 PictureItemData TestDisc::item(const std::string& name, int32_t width, int32_t height,
@@ -27,16 +27,25 @@ PictureItemData TestDisc::item(const std::string& name, int32_t width, int32_t h
 }
 
 std::vector<std::string> TestDisc::discDataLines(int slots) {
-    std::vector<std::string> lines = {"*Spritecount", std::to_string(slots), "*techsupport",
-                                      "Tech support:", "*systemrequirements",
-                                      "System requirements:", "*BEGIN0", "Feature Title", "no",
-                                      "Feature line one", "Feature line two", "Feature line three",
+    std::vector<std::string> lines = {"*Spritecount",
+                                      std::to_string(slots),
+                                      "*techsupport",
+                                      "Tech support:",
+                                      "*systemrequirements",
+                                      "System requirements:",
+                                      "*BEGIN0",
+                                      "Feature Title",
+                                      "no",
+                                      "Feature line one",
+                                      "Feature line two",
+                                      "Feature line three",
                                       "*END0"};
     for (int n = 1; n < slots; ++n) {
         std::string t = std::to_string(n);
-        for (const std::string& line : std::vector<std::string>{"*BEGIN" + t, "Game " + t, "Roll one " + t, "Roll two " + t, "Roll three " + t,
-              "GAME" + t + "\\SETUP.EXE", "Large Title " + t, "no", "readme" + t + ".rtf",
-              "support " + t, "Windows 95", "Pentium 133", "16MB RAM", "*END" + t})
+        for (const std::string& line : std::vector<std::string>{
+                 "*BEGIN" + t, "Game " + t, "Roll one " + t, "Roll two " + t, "Roll three " + t,
+                 "GAME" + t + "\\SETUP.EXE", "Large Title " + t, "no", "readme" + t + ".rtf",
+                 "support " + t, "Windows 95", "Pentium 133", "16MB RAM", "*END" + t})
             lines.push_back(line);
     }
     return lines;
@@ -53,12 +62,12 @@ TestDisc::TestDisc(int slots) {
     writeFile("engine/images/mainbg.bmp", bmp.substr(4));
 
     std::vector<PictureItemData> panels = {
-        item("slidething", 800, 4, 0x00FF00),    item("topslider", 10, 10, 0x111111),
-        item("installnow", 100, 30, 0x0000FF),   item("installnowB", 100, 30, 0x000080),
-        item("viewreadme", 50, 80, 0x00FFFF),    item("viewreadmeB", 50, 80, 0x008080),
-        item("printreadme", 40, 70, 0xFF00FF),   item("printreadmeB", 40, 70, 0x800080),
-        item("PANEL_DEM", 200, 120, 0x605040),   item("PANEL_INFO", 230, 70, 0x303030),
-        item("PANEL_TOP2", 800, 106, 0x101010),  item("PANEL_BOT2", 800, 34, 0x202020),
+        item("slidething", 800, 4, 0x00FF00),   item("topslider", 10, 10, 0x111111),
+        item("installnow", 100, 30, 0x0000FF),  item("installnowB", 100, 30, 0x000080),
+        item("viewreadme", 50, 80, 0x00FFFF),   item("viewreadmeB", 50, 80, 0x008080),
+        item("printreadme", 40, 70, 0xFF00FF),  item("printreadmeB", 40, 70, 0x800080),
+        item("PANEL_DEM", 200, 120, 0x605040),  item("PANEL_INFO", 230, 70, 0x303030),
+        item("PANEL_TOP2", 800, 106, 0x101010), item("PANEL_BOT2", 800, 34, 0x202020),
     };
     writeImageList("engine/images/panels.dxg", panels);
     writeImageList("engine/images/top_panels.dxg", {item("panel_top_none", 800, 100, 0x402000),
@@ -88,7 +97,8 @@ void TestDisc::writeDiscData(const std::vector<std::string>& lines) {
     writeFile("engine/data/discdata.qdx", joinDiscDataLines(lines));
 }
 
-void TestDisc::writeImageList(const std::string& relative, const std::vector<PictureItemData>& items) {
+void TestDisc::writeImageList(const std::string& relative,
+                              const std::vector<PictureItemData>& items) {
     writeFile(relative, writePictureCollection(items));
 }
 
@@ -97,6 +107,8 @@ void TestDisc::writeFile(const std::string& relative, const std::string& bytes) 
     std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void TestDisc::removeFile(const std::string& relative) { fs::remove(root_ / relative); }
+void TestDisc::removeFile(const std::string& relative) {
+    fs::remove(root_ / relative);
+}
 
 } // namespace quendra::test

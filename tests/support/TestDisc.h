@@ -12,7 +12,7 @@ namespace quendra::test {
 // lists with every name the program looks up, and disc data for `slots`
 // slots. Tests change single files to show a fault.
 class TestDisc {
-public:
+  public:
     explicit TestDisc(int slots = 4);
     ~TestDisc();
     TestDisc(const TestDisc&) = delete;
@@ -34,7 +34,7 @@ public:
     static PictureItemData item(const std::string& name, int32_t width, int32_t height,
                                 TColor color);
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

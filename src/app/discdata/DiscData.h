@@ -13,7 +13,7 @@ namespace quendra {
 // Every question is answered by a scan at the moment it is asked, so a change
 // to the list shows in the next lookup.
 class DiscDataList {
-public:
+  public:
     DiscDataList() = default;
     explicit DiscDataList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
@@ -42,14 +42,18 @@ public:
 
     friend bool operator==(const DiscDataList&, const DiscDataList&) = default;
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
 // Numbered markers: the word followed by the number in decimal ("*BEGIN12").
 std::string numberedMarker(std::string_view word, long long number);
-inline std::string beginMarker(long long n) { return numberedMarker("*BEGIN", n); }
-inline std::string endMarker(long long n) { return numberedMarker("*END", n); }
+inline std::string beginMarker(long long n) {
+    return numberedMarker("*BEGIN", n);
+}
+inline std::string endMarker(long long n) {
+    return numberedMarker("*END", n);
+}
 
 // For a line of exactly 7 characters, its 7th character; of exactly 8, its 7th
 // and 8th; read as a decimal number. Any other length, or characters that are

@@ -47,10 +47,16 @@ TEST(DiscDataJoin, EveryLineEndsWithCrLf) {
 
 DiscDataList sample() {
     return DiscDataList(Lines{
-        "*Spritecount", "4",           "*techsupport", "Tech support:", "*begin3", "Star Courier",
-        "Deliver",      "*End3",       "*BEGIN3",      "second copy",   "*disctwo",
-        "*BEGINADDONS", "Name one",    "one.exe",      "*****",         "",
-        "*Endaddons",   "*BEGIN100",   "Hundred",      "*disctwo ",
+        "*Spritecount", "4",
+        "*techsupport", "Tech support:",
+        "*begin3",      "Star Courier",
+        "Deliver",      "*End3",
+        "*BEGIN3",      "second copy",
+        "*disctwo",     "*BEGINADDONS",
+        "Name one",     "one.exe",
+        "*****",        "",
+        "*Endaddons",   "*BEGIN100",
+        "Hundred",      "*disctwo ",
     });
 }
 
@@ -60,9 +66,9 @@ TEST(DiscDataLookup, FindLineWholeLineIgnoringCaseFirstMatchWins) {
         const char* text;
         int32_t index;
     } cases[] = {
-        {"*SPRITECOUNT", 0}, {"*BEGIN3", 4},     {"*end3", 7},  {"*DISCTWO", 10},
-        {"*begin", -1},      {"*BEGIN3 ", -1},   {"star courier", 5},
-        {"*ENDADDONS", 16},  {"*beginaddons", 11},
+        {"*SPRITECOUNT", 0}, {"*BEGIN3", 4},     {"*end3", 7},
+        {"*DISCTWO", 10},    {"*begin", -1},     {"*BEGIN3 ", -1},
+        {"star courier", 5}, {"*ENDADDONS", 16}, {"*beginaddons", 11},
     };
     for (const auto& c : cases)
         EXPECT_EQ(list.FindLine(c.text), c.index) << c.text;
@@ -114,9 +120,15 @@ TEST(DiscDataLookup, BlockNumberOfReadsSeventhAndEighthCharacters) {
         const char* line;
         std::optional<int32_t> number;
     } cases[] = {
-        {"*BEGIN3", 3},   {"*BEGIN12", 12}, {"*begin07", 7}, {"*BEGIN100", std::nullopt},
-        {"*BEGIN", std::nullopt}, {"abcdefX", std::nullopt}, {"prog.ex", std::nullopt},
-        {"xxxxxx9", 9},   {"", std::nullopt},
+        {"*BEGIN3", 3},
+        {"*BEGIN12", 12},
+        {"*begin07", 7},
+        {"*BEGIN100", std::nullopt},
+        {"*BEGIN", std::nullopt},
+        {"abcdefX", std::nullopt},
+        {"prog.ex", std::nullopt},
+        {"xxxxxx9", 9},
+        {"", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockNumberOf(c.line), c.number) << c.line;
@@ -126,7 +138,7 @@ TEST(DiscDataLookup, BlockNumberOfReadsSeventhAndEighthCharacters) {
 }
 
 class DiscDataFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("quendra-discdata-" + std::to_string(::getpid()) + "-" +
@@ -175,7 +187,6 @@ TEST_F(DiscDataFileTest, MissingFileAndUnwritableFolderGiveTheSystemTexts) {
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Cannot create file engine\\data\\other.qdx");
     }
-
 }
 
 TEST_F(DiscDataFileTest, FailedSaveLeavesTheOldFileWhole) {
