@@ -1,6 +1,9 @@
 #include "app/DiscFolder.h"
 
+#include "app/discdata/DiscData.h"
 #include "common/DiscPaths.h"
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -16,11 +19,14 @@ std::optional<std::string> notADiscMessage(const fs::path& folder) {
         return refused("no such folder");
     if (!fs::is_directory(status))
         return refused("not a folder");
+    // Named the way paths are written on this system.
+    std::string shown(kDiscDataFile);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
     std::optional<fs::path> data = DiscPaths(folder).resolveExisting(kDiscDataFile);
     if (!data)
-        return refused(std::string(kDiscDataFile) + " is missing");
+        return refused(shown + " is missing");
     if (!fs::is_regular_file(*data, ec))
-        return refused(std::string(kDiscDataFile) + " is not a file");
+        return refused(shown + " is not a file");
     return std::nullopt;
 }
 

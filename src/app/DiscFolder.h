@@ -6,12 +6,10 @@
 
 namespace quendra {
 
-// The file whose presence makes a folder a disc: without it nothing can start.
-inline constexpr const char* kDiscDataFile = "engine/data/discdata.qdx";
-
 // Why `folder` cannot be opened as a disc, as one line for the user
 // ("/tmp/x is not a disc: engine/data/discdata.qdx is missing"), or nothing
-// when it can. Names are matched without regard to letter case, as the
+// when it can. The disc data file makes a folder a disc: without it nothing
+// can start. Names are matched without regard to letter case, as the
 // program reads them.
 std::optional<std::string> notADiscMessage(const std::filesystem::path& folder);
 
