@@ -1,0 +1,324 @@
+# A person's whole visit, in the real window under Xvfb with real X pointer
+# and key events, on a scratch copy of the demo disc: the window opens on
+# its first frame; hovering a section marks it; a title chosen from the
+# Demos menu slides in with its texts; its readme is viewed and printed
+# through the print dialog; the banners animate, rotate and launch; the
+# Utilities and Add-Ons menus start their programs; a Support page opens in
+# the page view and a press takes it off; a page's command link starts a
+# program; Alt + Down arrow shows its three boxes; Exit ends the program with
+# status 0. Then, on an editor station, the editor edits a title and saves.
+#
+# The program's own window script only waits and records (state dumps and
+# shots); each step below acts when the record before it has appeared, and
+# the script leaves time for the step before its next record. Everything
+# stays in the scratch folder, which is named on failure.
+source "$E2E_LIB"
+if [ -z "${VISIT_UNDER_XVFB:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" env VISIT_UNDER_XVFB=1 bash "$0" "$@"
+fi
+fresh_scratch
+cd "$SCRATCH"
+program=""
+trap 'status=$?; [ -z "$program" ] || kill $program 2> /dev/null || true
+      [ $status -eq 0 ] || echo "visit: log, states and shots are in $SCRATCH" >&2' EXIT
+
+shots() { python3 "$(dirname "$E2E_LIB")/shots.py" "$@"; }
+
+demo="$(dirname "$QUENDRA")/demo-disc"
+[ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
+cp -r "$demo" disc
+DISC="$SCRATCH/disc"
+export QUENDRA_MARKER_DIR="$SCRATCH/markers"
+mkdir -p "$QUENDRA_MARKER_DIR" drive_c home
+export QUENDRA_DRIVE_C="$SCRATCH/drive_c"
+# The print dialog offers its PDF file in the home folder (the disc folder,
+# the working directory, is not below it).
+export HOME="$SCRATCH/home"
+export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
+markers="$QUENDRA_MARKER_DIR/installed.txt"
+
+wait_for_file() { # FILE SECONDS
+    for _ in $(seq $(($2 * 10))); do
+        [ -s "$1" ] && return 0
+        kill -0 "$program" 2> /dev/null || fail "the program ended early (waiting for $1): $(tail -5 err.txt)"
+        sleep 0.1
+    done
+    fail "$1 did not appear within $2 s: $(tail -5 err.txt)"
+}
+
+wait_for_marker() { # LINE: a program of the disc left LINE in the marker file
+    for _ in $(seq 50); do
+        grep -q -x -F "$1" "$markers" 2> /dev/null && return 0
+        sleep 0.1
+    done
+    fail "\"$1\" did not run: markers: $(cat "$markers" 2> /dev/null), stderr: $(tail -5 err.txt)"
+}
+
+json() { # FILE EXPRESSION: prints the expression over the state `s`
+    python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$1" "$2"
+}
+
+expect() { # FILE EXPRESSION VALUE
+    local actual
+    actual=$(json "$1" "$2") || fail "cannot read $1"
+    [ "$actual" = "$3" ] || fail "$1: $2 is $actual, not $3"
+}
+
+point() { # X Y: the pointer to client coordinates of the main window
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+}
+
+press() { # X Y: a real click there
+    point "$1" "$2"
+    xdotool click 1
+    sleep 0.2
+}
+
+choose() { # BUTTON_X BUTTON_Y ROW_X ROW_Y: open a section's menu, press a row
+    press "$1" "$2"
+    sleep 1.2 # the drop-down box grows a few lines per frame
+    press "$3" "$4"
+}
+
+# A visible window of the program's title other than the main one.
+find_box() {
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name "$1" 2> /dev/null); do
+            [ "$w" = "$window" ] && continue
+            case "$(xdotool getwindowgeometry "$w")" in *" 1x1"*) continue ;; esac
+            echo "$w"
+            return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+close_box() { # TITLE WHAT: a modal window came up, and Return closes it
+    local box
+    box=$(find_box "$1") || fail "no window came up for $2"
+    xdotool windowfocus --sync "$box" 2> /dev/null || true
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" | grep -q -x "$box" || return 0
+        sleep 0.1
+    done
+    fail "the window for $2 did not close"
+}
+
+# --- The visit.
+page_link="file://$DISC/engine/claunch_Exes/wallpaper.sh"
+cat > visit.txt << EOF
+activate
+frames 30
+state $SCRATCH/ready.json
+shot $SCRATCH/ready.png
+wait 1000
+state $SCRATCH/hover.json
+shot $SCRATCH/hover.png
+wait 5000
+state $SCRATCH/chosen.json
+shot $SCRATCH/chosen.png
+wait 1500
+state $SCRATCH/viewed.json
+shot $SCRATCH/viewed.png
+wait 5000
+state $SCRATCH/rotated.json
+shot $SCRATCH/rotated.png
+wait 2000
+state $SCRATCH/banner-clicked.json
+wait 4000
+state $SCRATCH/utilities.json
+wait 4000
+state $SCRATCH/addons.json
+wait 5000
+state $SCRATCH/page.json
+shot $SCRATCH/page.png
+wait 1500
+state $SCRATCH/page-off.json
+navigate $page_link
+wait 1000
+state $SCRATCH/linked.json
+wait 3000
+key 40 alt
+state $SCRATCH/keys.json
+wait 15000
+state $SCRATCH/late.json
+EOF
+
+"$QUENDRA" --script visit.txt "$DISC" > out.txt 2> err.txt &
+program=$!
+
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Quendra CDROM$' 2> /dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 $program 2> /dev/null || fail "the program ended early: $(tail -5 err.txt)"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window named Quendra CDROM within 30 s"
+[ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = 792x573 ] ||
+    fail "the client area is not 792 x 573"
+
+# The first frame has lifted the curtains.
+wait_for_file ready.json 30
+expect ready.json 's["controls"]["curtains"]["visible"]' False
+expect ready.json 's["firstFrame"]' False
+point 400 30 # over Demos
+
+# Hovering outlines the button (checked in the shots at the end).
+wait_for_file hover.json 10
+expect hover.json 's["hoverKey"]' demos
+
+# Demos: the second row, Brass Leviathan (block 2), slides in.
+choose 400 30 360 64
+wait_for_file chosen.json 10
+expect chosen.json '(s["selectedSlot"], s["shownSlot"], s["panelState"])' "(2, 2, 0)"
+expect chosen.json 's["panelSprites"][2]["y"]' 106
+expect chosen.json 's["currentBanner"]' 1
+
+# VIEW README shows the viewer.
+press 740 200
+wait_for_file viewed.json 10
+expect viewed.json 's["controls"]["Panel4"]["visible"]' True
+
+# PRINT README: the print dialog is modal; Return confirms "Print to File
+# (PDF)", whose file goes to the home folder.
+press 10 200 # away from everything: the viewer closes
+press 745 290
+close_box '^Print' "the print dialog"
+for _ in $(seq 100); do
+    pdf=$(find "$HOME" "$DISC" -name '*.pdf' -size +0 2> /dev/null | head -n 1)
+    [ -n "$pdf" ] && break
+    sleep 0.1
+done
+[ -n "$pdf" ] || fail "printing made no PDF in $HOME or the disc folder: $(tail -5 err.txt)"
+head -c 5 "$pdf" | grep -q '%PDF-' || fail "$pdf is not a PDF"
+cp "$pdf" printed.pdf
+# Its title is the readme's path, in UTF-16 with a backslash escaped.
+python3 - printed.pdf << 'PY' || fail "the PDF should carry the readme's path as its title"
+import sys
+data = open(sys.argv[1], 'rb').read()
+title = 'READMES\\LEVIATHN.RTF'.encode('utf-16-be').replace(b'\\', b'\\\\')
+sys.exit(0 if b'/Title (\xfe\xff' + title + b')' in data else 1)
+PY
+press 10 200 # a press away from the buttons ends the print action
+
+# Banners: the middle one has rotated after 10 s, and a click on it starts
+# its program 600 ms later.
+wait_for_file rotated.json 15
+expect rotated.json 's["currentBanner"]' 0
+press 397 535
+wait_for_marker "RUN couriervid"
+wait_for_file banner-clicked.json 10
+expect banner-clicked.json 's["pendingCommand"]' ""
+
+# Utilities: VoltView (row 1 under the button's zone 327..444 x 50..86).
+choose 385 68 360 99
+wait_for_marker 'UTILITY UTILS\voltview.sh'
+wait_for_file utilities.json 10
+expect utilities.json 's["activeSection"]' none
+
+# Add-Ons: the courier bonus ships (row 0 under 469..598 x 17..51).
+choose 530 34 500 55
+wait_for_marker 'ADDON ADDONS\courier_ships.sh'
+wait_for_file addons.json 10
+
+# Support: the FAQ page (row 0 under 443..565 x 50..86) shows in the page
+# view; a press on the screen takes it off.
+choose 500 68 480 90
+wait_for_file page.json 10
+expect page.json 's["controls"]["WebBrowser1"]["Left"]' -3
+press 300 110
+wait_for_file page-off.json 10
+expect page-off.json 's["controls"]["WebBrowser1"]["Left"]' 803
+
+# A command link of a disc page starts its program.
+wait_for_file linked.json 10
+wait_for_marker "RUN wallpaper"
+
+# A real key shows the box "s" (closed with Return) and adds a star to the
+# caption. Alt + Down arrow comes from the script (a real Alt press is a
+# key-down of its own, whose box takes the arrow): its three boxes, "s", the
+# credits and "ARR", are closed with Return; there is no editor to open.
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+xdotool key a
+close_box '^Quendra CDROM$' '"s"'
+[ "$(xdotool getwindowname "$window")" = "Quendra CDROM*" ] ||
+    fail "a key should add a star to the caption: $(xdotool getwindowname "$window")"
+for what in '"s"' '"Interface programming - Rinna Tovel"' '"ARR"'; do
+    close_box '^Quendra CDROM$' "$what"
+done
+wait_for_file keys.json 15
+expect keys.json 's["caption"]' "Quendra CDROM**"
+expect keys.json 's["altStartup"]' True
+expect keys.json 's["editor"]["visible"]' False
+
+# Exit ends the program at once with status 0.
+press 765 34
+for _ in $(seq 100); do
+    kill -0 $program 2> /dev/null || break
+    sleep 0.1
+done
+kill -0 $program 2> /dev/null && fail "Exit did not end the program"
+status=0
+wait $program || status=$?
+[ "$status" -eq 0 ] || fail "Exit ended the program with status $status: $(tail -5 err.txt)"
+[ ! -e late.json ] || fail "the script went on after Exit"
+[ "$(grep -c . "$markers")" -eq 4 ] || fail "unexpected programs ran: $(cat "$markers")"
+
+# What the shots showed. Hovering marks the Demos button's zone
+# (327..468 x 17..50): its outline lies under the top panel, which then gets
+# the blue glow, 128 added to the blue of every pixel of the zone and of no
+# pixel beside it.
+python3 - "$(dirname "$E2E_LIB")" << 'PY' || fail "hovering over Demos did not mark its zone"
+import sys
+sys.path.insert(0, sys.argv[1])
+import shots
+before, hover = shots.rows('ready.png'), shots.rows('hover.png')
+for x, y in [(327, 17), (327, 30), (400, 17), (468, 40), (468, 50), (400, 50)]:
+    r, g, b = before[y][x]
+    assert hover[y][x] == (r, g, min(b + 128, 255)), ((x, y), before[y][x], hover[y][x])
+for x, y in [(326, 30), (469, 40), (400, 16), (400, 51)]:
+    assert hover[y][x] == before[y][x], ((x, y), before[y][x], hover[y][x])
+PY
+# The chosen title's texts: the orange "Tech Support:" caption, which the
+# feature panel has not.
+orange=$(shots count chosen.png 110 210 238 260 250,120,60 40)
+[ "$orange" -gt 50 ] || fail "no tech-support caption on the chosen title ($orange orange pixels)"
+[ "$(shots count ready.png 110 210 238 260 250,120,60 40)" -lt 10 ] ||
+    fail "the feature panel should have no tech-support caption"
+shots differs chosen.png viewed.png 440 715 140 340 || fail "the readme viewer is not on the screen"
+# The middle banner animates (163..631 x 505..565).
+shots differs ready.png hover.png 163 631 505 565 || shots differs hover.png chosen.png 163 631 505 565 ||
+    fail "the middle banner does not animate"
+
+# --- An editor station: the editor opens at start-up; a title typed into
+# "Game Title" and saved reaches the disc data file.
+touch drive_c/editorstation.txt
+new_title="Quasar Quest"
+# The script leaves the main window as it opens, under the editor.
+printf 'wait 12000\nstate %s\n' "$SCRATCH/editor.json" > editor.txt
+"$QUENDRA" --script editor.txt "$DISC" > editor-out.txt 2> err.txt &
+program=$!
+editor=$(timeout 30 xdotool search --sync --name '^n$' | head -n 1) ||
+    fail "the editor did not open on an editor station: $(tail -5 err.txt)"
+xdotool windowfocus --sync "$editor"
+xdotool mousemove --window "$editor" 40 24 click 1 # row 0 of the titles
+sleep 0.5
+xdotool key Down
+sleep 0.5
+[ "$(xdotool getwindowname "$editor")" = 1 ] || fail "selecting a title should show its number"
+xdotool mousemove --window "$editor" 250 26 click 1 # "Game Title"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 30 "$new_title"
+sleep 0.3
+xdotool mousemove --window "$editor" 90 320 click 1 # SAVE
+wait_for_file editor.json 20
+expect editor.json 's["editor"]["fields"]["title"]["text"]' "$new_title"
+wait $program || fail "the editor station run failed: $(tail -5 err.txt)"
+grep -a -q -F "$new_title" "$DISC/engine/data/discdata.qdx" || fail "SAVE did not write the new title"
+echo ok
