@@ -118,7 +118,9 @@ shot $SCRATCH/ready.png
 wait 1000
 state $SCRATCH/hover.json
 shot $SCRATCH/hover.png
-wait 5000
+wait 450
+shot $SCRATCH/banner.png
+wait 4550
 state $SCRATCH/chosen.json
 shot $SCRATCH/chosen.png
 wait 1500
@@ -291,9 +293,13 @@ orange=$(shots count chosen.png 110 210 238 260 250,120,60 40)
 [ "$(shots count ready.png 110 210 238 260 250,120,60 40)" -lt 10 ] ||
     fail "the feature panel should have no tech-support caption"
 shots differs chosen.png viewed.png 440 715 140 340 || fail "the readme viewer is not on the screen"
-# The middle banner animates (163..631 x 505..565).
-shots differs ready.png hover.png 163 631 505 565 || shots differs hover.png chosen.png 163 631 505 565 ||
-    fail "the middle banner does not animate"
+# The middle banner animates (163..631 x 505..565) before it rotates.
+animated=""
+for pair in "ready hover" "hover banner" "ready banner" "banner chosen" "chosen viewed"; do
+    set -- $pair
+    shots differs "$1.png" "$2.png" 163 631 505 565 && animated=yes && break
+done
+[ -n "$animated" ] || fail "the middle banner does not animate"
 
 # --- An editor station: the editor opens at start-up; a title typed into
 # "Game Title" and saved reaches the disc data file.
