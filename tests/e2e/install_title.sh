@@ -30,14 +30,7 @@ EOF
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "Quendra CDROM" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 $program 2>/dev/null || fail "the program ended early: $(tail -5 err.txt)"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named Quendra CDROM within 30 s"
+window=$(main_window $program err.txt)
 
 point() { # X Y: the pointer to client coordinates of the window
     xdotool mousemove --window "$window" "$1" "$2"

@@ -17,3 +17,17 @@ fresh_scratch() {
 expect_json_field() {
     grep -q -F "\"$2\": $3" "$1" || fail "expected \"$2\": $3 in $1: $(head -c 400 "$1")"
 }
+
+# main_window PID ERRLOG: prints the id of the program's main window once it
+# is shown (within 30 s); fails when the program ends first or never shows it.
+main_window() {
+    local window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name "^Quendra CDROM$" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$1" 2>/dev/null || fail "the program ended early: $(tail -5 "$2")"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window named Quendra CDROM within 30 s: $(tail -5 "$2")"
+    echo "$window"
+}

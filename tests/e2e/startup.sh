@@ -37,14 +37,7 @@ printf 'activate\nframes 20\nshot window.png\nstate window.json\n' > window.txt
 "$QUENDRA" --script window.txt > wout.txt 2> werr.txt &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "Quendra CDROM" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 $program 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named Quendra CDROM: $(tail -5 werr.txt)"
+window=$(main_window $program werr.txt)
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "792x573" ] || fail "the client area is 792 x 573, not $geometry"
 wait $program || fail "the window script failed: $(tail -5 werr.txt)"
