@@ -244,4 +244,18 @@ void starfield(QPainter& painter, const QRectF& box, uint32_t seed, int count) {
     painter.restore();
 }
 
+QPointF at(QSizeF s, qreal fx, qreal fy) {
+    return {fx * s.width(), fy * s.height()};
+}
+
+void glow(QPainter& painter, QPointF centre, qreal radius, QColor colour) {
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, colour);
+    colour.setAlpha(0);
+    g.setColorAt(1, colour);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(g);
+    painter.drawEllipse(centre, radius, radius);
+}
+
 } // namespace quendra::demodisc

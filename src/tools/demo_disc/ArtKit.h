@@ -98,4 +98,10 @@ class Rng {
 
 void starfield(QPainter& painter, const QRectF& box, uint32_t seed, int count);
 
+// The point at fractions (fx, fy) of a scene of size `s`.
+QPointF at(QSizeF s, qreal fx, qreal fy);
+
+// A soft round light fading from `colour` at the centre to nothing at `radius`.
+void glow(QPainter& painter, QPointF centre, qreal radius, QColor colour);
+
 } // namespace quendra::demodisc

@@ -12,10 +12,6 @@ namespace quendra::demodisc {
 
 namespace {
 
-QPointF at(QSizeF s, qreal fx, qreal fy) {
-    return {fx * s.width(), fy * s.height()};
-}
-
 void cloud(QPainter& p, QPointF c, qreal r, int alpha) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, alpha));

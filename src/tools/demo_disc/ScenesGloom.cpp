@@ -8,24 +8,6 @@
 
 namespace quendra::demodisc {
 
-namespace {
-
-QPointF at(QSizeF s, qreal fx, qreal fy) {
-    return {fx * s.width(), fy * s.height()};
-}
-
-void glow(QPainter& p, QPointF centre, qreal radius, QColor colour) {
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, colour);
-    colour.setAlpha(0);
-    g.setColorAt(1, colour);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(centre, radius, radius);
-}
-
-} // namespace
-
 void paintQuarry(QPainter& p, QSizeF s) {
     const qreal w = s.width();
     const qreal h = s.height();

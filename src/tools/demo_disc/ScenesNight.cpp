@@ -10,24 +10,6 @@
 
 namespace quendra::demodisc {
 
-namespace {
-
-QPointF at(QSizeF s, qreal fx, qreal fy) {
-    return {fx * s.width(), fy * s.height()};
-}
-
-void glow(QPainter& p, QPointF centre, qreal radius, QColor colour) {
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, colour);
-    colour.setAlpha(0);
-    g.setColorAt(1, colour);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(centre, radius, radius);
-}
-
-} // namespace
-
 void paintSpace(QPainter& p, QSizeF s) {
     verticalGradient(p, QRectF(QPointF(0, 0), s), QColor(6, 4, 26), QColor(38, 10, 58));
     glow(p, at(s, 0.25, 0.35), s.width() * 0.45, QColor(150, 40, 160, 110));
