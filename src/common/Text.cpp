@@ -104,6 +104,16 @@ std::string utf8From1252(std::string_view text) {
     return out;
 }
 
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 int32_t strToInt(std::string_view text) {
     auto fail = [&]() -> int32_t { throw Error(messages::notValidInteger(text)); };
     size_t i = 0;

@@ -25,6 +25,9 @@ char32_t unicodeFrom1252(unsigned char c);
 // 8-bit text as UTF-8, for JSON, logs and Qt strings.
 std::string utf8From1252(std::string_view text);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(char c);
+
 // Decimal conversion as the system does it: optional sign, digits only, no
 // blanks, 32-bit range. Throws Error "'%s' is not a valid integer value".
 int32_t strToInt(std::string_view text);

@@ -35,16 +35,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 class RtfParser {
   public:
     explicit RtfParser(std::string_view in) : in_(in) {}
@@ -257,8 +247,8 @@ class RtfParser {
     void hexCharacter() {
         int value = 0;
         int digits = 0;
-        while (digits < 2 && pos_ < in_.size() && hexValue(in_[pos_]) >= 0) {
-            value = value * 16 + hexValue(in_[pos_]);
+        while (digits < 2 && pos_ < in_.size() && hexDigitValue(in_[pos_]) >= 0) {
+            value = value * 16 + hexDigitValue(in_[pos_]);
             ++pos_;
             ++digits;
         }
