@@ -16,10 +16,19 @@ QString qtText(const std::string& text) {
 
 void QtPlatform::showMessage(const std::string& text) {
     QMessageBox::information(window_, kApplicationTitle, qtText(text));
+    giveBackFocus();
 }
 
 void QtPlatform::showError(const std::string& message) {
     QMessageBox::critical(window_, kApplicationTitle, qtText(message));
+    giveBackFocus();
+}
+
+void QtPlatform::giveBackFocus() {
+    // Without a window manager (a bare X server) nobody hands the keyboard
+    // back to the owner once a box closes; the next key would be lost.
+    if (window_)
+        window_->activateWindow();
 }
 
 void QtPlatform::setCaption(const std::string& text) {

@@ -37,6 +37,8 @@ class QtPlatform : public Platform {
     std::function<bool(const RichText&, const std::string&)> onPrintReadme;
 
   private:
+    void giveBackFocus();
+
     QPointer<QWidget> window_;
 };
 
