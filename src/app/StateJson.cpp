@@ -85,6 +85,7 @@ std::string screenStateJson(const TMainForm& form) {
         .field("hoverTile", s.hoverTile)
         .field("lastHoverTile", s.lastHoverTile)
         .field("hoverBlockLine", s.hoverBlockLine)
+        .field("rolloverBlock", s.rolloverBlock)
         .field("unfolding", s.unfolding)
         .field("unfoldBoost", s.unfoldBoost)
         .field("stripSpeed", s.stripSpeed)
