@@ -14,43 +14,7 @@ export SDL_AUDIODRIVER=dummy QT_QUICK_BACKEND=software
 # region_differs A.png B.png: the pictures differ inside the middle banner's
 # rectangle (163..631 x 505..565 of the client area).
 region_differs() {
-    python3 - "$1" "$2" <<'EOF'
-import struct, sys, zlib
-
-def rows(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
-    pos, idat = 8, b''
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    bpp = 3 if colour == 2 else 4
-    raw, stride, out, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if kind == 1: line[i] = (line[i] + a) & 255
-            elif kind == 2: line[i] = (line[i] + b) & 255
-            elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out.append([bytes(line[x * bpp:x * bpp + 3]) for x in range(width)])
-        prev = line
-    return out
-
-a, b = rows(sys.argv[1]), rows(sys.argv[2])
-sys.exit(0 if any(a[y][163:631] != b[y][163:631] for y in range(505, 565)) else 1)
-EOF
+    python3 "$(dirname "$E2E_LIB")/shots.py" differs "$1" "$2" 163 631 505 565
 }
 
 # some_pair_differs A B C: at least two of the shots differ in the banner.
