@@ -53,4 +53,16 @@ struct EditorFixture {
     TMainForm form;
 };
 
+// The same with the editor opened on it.
+struct OpenedEditor : EditorFixture {
+    explicit OpenedEditor(int slots = 4) : EditorFixture(slots) { open(); }
+    OpenedEditor(int slots, const std::vector<std::string>& discData)
+        : EditorFixture(slots, discData) {
+        open();
+    }
+    void open() {
+        form.handleEvent([this] { OpenEditor(form); });
+    }
+};
+
 } // namespace quendra::test

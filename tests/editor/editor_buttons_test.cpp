@@ -6,20 +6,13 @@
 #include <filesystem>
 
 using namespace quendra;
-using quendra::test::EditorFixture;
 using quendra::test::TestDisc;
 using F = EditorField;
 
 namespace {
 
-struct Opened : EditorFixture {
-    explicit Opened(int slots = 4) : EditorFixture(slots) { open(); }
-    Opened(int slots, const std::vector<std::string>& discData) : EditorFixture(slots, discData) {
-        open();
-    }
-    void open() {
-        form.handleEvent([this] { OpenEditor(form); });
-    }
+struct Opened : quendra::test::OpenedEditor {
+    using OpenedEditor::OpenedEditor;
     void click(void (*handler)(TMainForm&)) {
         form.handleEvent([&] { handler(form); });
     }

@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 using namespace quendra;
-using quendra::test::EditorFixture;
 using quendra::test::TestDisc;
 using F = EditorField;
 
 namespace {
 
-struct Opened : EditorFixture {
-    explicit Opened(int slots = 4) : EditorFixture(slots) { open(); }
-    Opened(int slots, const std::vector<std::string>& discData) : EditorFixture(slots, discData) {
-        open();
-    }
-    void open() {
-        form.handleEvent([this] { OpenEditor(form); });
-    }
-};
+using Opened = quendra::test::OpenedEditor;
 
 // The indexes at which two lists differ (the longer one's tail counts).
 std::vector<int32_t> changedLines(const std::vector<std::string>& before,
