@@ -28,14 +28,11 @@ void panelStateStep(ScreenState& s, const DiscDataList& source) {
         s.labelsHidden = false;
         s.textFirst = source.FindLine(beginMarker(s.selectedSlot));
         s.textLast = source.FindLine(endMarker(s.selectedSlot)) - 1;
-        // A page asked for just now wins over the opening: the panel stays
-        // closed and the page request is dropped with it.
-        if (s.navigatePending) {
-            s.navigatePending = false;
-            s.panelState = 0;
-        } else {
-            s.panelState = -1;
-        }
+        // A page asked for in this very frame is still shown by the frame's
+        // page step, and the selected panel opens behind it, as it does for
+        // a request made earlier in the closing. Dropping the request here
+        // would lose the page and leave the new title's panel parked.
+        s.panelState = -1;
     }
 
     Sprite& selected = selectedPanel(s);

@@ -116,7 +116,10 @@ TEST(PanelState, SelectionDuringAnOpeningMovesTheNewPanelThenClosesTheHalfOpened
     EXPECT_EQ(st.panelSprites[3].y, 106);
 }
 
-TEST(PanelState, PageAskedForJustBeforeAClosingEndsIsDroppedAndThePanelStaysClosed) {
+// A request that meets the end of a closing is still shown in that frame,
+// and the closing ends in the opening of the selected panel behind the page,
+// as for a request made earlier in the closing.
+TEST(PanelState, PageAskedForJustBeforeAClosingEndsIsShownAndTheSelectedPanelOpens) {
     OpenScreen o;
     ScreenState& st = o.m.st();
     st.selectedSlot = 2;
@@ -127,12 +130,15 @@ TEST(PanelState, PageAskedForJustBeforeAClosingEndsIsDroppedAndThePanelStaysClos
     o.m.frames();
     EXPECT_EQ(st.shownSlot, 2);
     EXPECT_FALSE(st.navigatePending);
-    EXPECT_EQ(st.panelState, 0);
-    EXPECT_EQ(o.m.log.str(), "") << "no page is shown";
-    EXPECT_EQ(o.m.form.controls.WebBrowser1.Left, 800);
-    o.m.frames(5);
-    EXPECT_EQ(st.panelSprites[2].y, 107 - kPanelHeight) << "no panel opens";
-    EXPECT_EQ(st.panelState, 0);
+    EXPECT_EQ(o.m.log.str(), "navigate \"http://example.com/\"\n");
+    EXPECT_EQ(o.m.form.controls.WebBrowser1.Left, -3);
+    EXPECT_EQ(st.panelState, -1);
+    EXPECT_EQ(st.panelSprites[2].y, -103) << "the opening moves in the same frame";
+
+    o.m.framesUntilIdle();
+    EXPECT_EQ(st.panelSprites[2].y, 106);
+    EXPECT_EQ(o.m.log.str(), "navigate \"http://example.com/\"\n") << "shown once";
+    EXPECT_EQ(o.m.form.controls.WebBrowser1.Left, -3);
 }
 
 TEST(PanelState, PageAskedForWhileThePanelIsOpenShowsAtOnceAndThePanelReopensBehindIt) {
