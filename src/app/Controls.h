@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace quendra {
 struct MainFormControls {
     struct Browser {
         int32_t Left = 800, Top = 130, Width = 798, Height = 368;
+        // The before-navigation event, for the navigations the program starts
+        // itself (see NavigateWebBrowser1); the view runs it for the others.
+        std::function<void(const std::string& address, bool& Cancel)> OnBeforeNavigate2;
     } WebBrowser1;
     struct Curtains {
         bool visible = true;

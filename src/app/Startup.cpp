@@ -3,6 +3,7 @@
 // position. An error stops it at the failing step.
 #include "app/BitmapFile.h"
 #include "app/MainForm.h"
+#include "app/WebBrowser.h"
 #include "common/Error.h"
 #include "common/Text.h"
 #include "gfx/LoadImage.h"
@@ -41,7 +42,7 @@ void TMainForm::DxDrawInitialize() {
     // 1. The start page, joined to the current directory text as the system does.
     std::string startPage = paths_.currentDirectoryText() + "engine\\loading.html";
     if (paths_.exists(startPage))
-        platform_.navigate(startPage);
+        NavigateWebBrowser1(*this, startPage);
 
     // 2, 3. The background.
     Picture background = LoadBitmapFile(paths_, "engine\\images\\mainbg.bmp");

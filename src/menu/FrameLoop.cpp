@@ -2,6 +2,7 @@
 
 #include "app/FormFonts.h"
 #include "app/MainForm.h"
+#include "app/WebBrowser.h"
 #include "menu/FrameSteps.h"
 
 namespace quendra {
@@ -87,7 +88,7 @@ void drawFrame(TMainForm& form, TDrawSurface& back) {
     // 20. The page view shows over the screen.
     if (s.navigatePending) {
         s.navigatePending = false;
-        form.platform().navigate(s.pendingUrl);
+        NavigateWebBrowser1(form, s.pendingUrl);
         form.controls.WebBrowser1.Left = -3;
     }
 

@@ -1,6 +1,7 @@
 #include "pages/PageAddress.h"
 
 #include "common/Text.h"
+#include "input/ShellOpen.h"
 
 #include <optional>
 
@@ -79,6 +80,38 @@ bool isDiscPageAddress(std::string_view address, const DiscPaths& paths) {
         start = end + 1;
     }
     return true;
+}
+
+fs::path pageFile(std::string_view path, const DiscPaths& paths) {
+    if (auto existing = paths.resolveExisting(path))
+        return *existing;
+    std::string spelled(path);
+    for (char& c : spelled) {
+        if (c == '\\')
+            c = '/';
+    }
+    return paths.root() / spelled;
+}
+
+std::string ownNavigationAddress(std::string_view address, const DiscPaths& paths) {
+    if (isAddress(address))
+        return std::string(address);
+    const std::string file = pageFile(address, paths).lexically_normal().string();
+    if (isBelowRoot(file, paths))
+        return file.substr(1);
+    return "file://" + file;
+}
+
+bool isDiscFile(const fs::path& file, const DiscPaths& paths) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(paths.root(), ec);
+    if (ec)
+        return false;
+    const fs::path resolved = fs::weakly_canonical(file, ec);
+    if (ec)
+        return false;
+    const fs::path relative = resolved.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 } // namespace quendra

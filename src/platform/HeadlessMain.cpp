@@ -49,6 +49,7 @@ int runHeadless(const Options& options, int argc, char** argv) {
         form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
         connectLaunchTimer(form);
         connectBanners(form);
+        connectBeforeNavigate(form);
         connectHeadlessBannerViews(form);
         // The print dialog confirms at once; each print becomes a PDF file.
         int prints = 0;

@@ -5,6 +5,7 @@
 #include "input/DeferredLaunch.h"
 #include "input/MouseHandlers.h"
 #include "menu/FrameLoop.h"
+#include "pages/PageCommands.h"
 #include "platform/BannerStrip.h"
 #include "platform/ClientImage.h"
 #include "platform/CurtainsWidget.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
     banners_ = std::make_unique<BannerStrip>(form_, this);
     curtains_->raise();
     platform_.onNavigate = [this](const std::string& address) { page_->navigate(address); };
+    connectBeforeNavigate(form_);
     platform_.onFreeBrowser = [this] { page_->free(); };
     connectBanners(form_);
     platform_.onShellOpen = [this](const std::string& name) { launcher_->open(name); };

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <unistd.h>
 
 namespace quendra {
@@ -24,7 +27,7 @@ constexpr int kPictureWidth = 792;
 constexpr int kPictureHeight = 573;
 
 // The page of the view: hands every navigation the program did not start to
-// the before-navigation event.
+// the before-navigation event (the program's own have passed it already).
 class BrowserPage : public QWebEnginePage {
   public:
     BrowserPage(std::function<bool(const QUrl&)> beforeNavigate, QObject* parent)
@@ -40,6 +43,34 @@ class BrowserPage : public QWebEnginePage {
 
   private:
     std::function<bool(const QUrl&)> beforeNavigate_;
+};
+
+// Keeps the disc's pages to the disc: a local file outside it (reached by a
+// link, a frame, a picture or a script's request, through "..", a symbolic
+// link or an absolute path) is not loaded. Disc images come from strangers,
+// and a page script could otherwise read any file of the user's. Web
+// addresses are no local files and go ahead.
+class DiscFilesOnly : public QWebEngineUrlRequestInterceptor {
+  public:
+    DiscFilesOnly(DiscPaths paths, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), paths_(std::move(paths)) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl url = info.requestUrl();
+        if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return;
+        // A file URL naming a host is no file of the disc.
+        if (url.host().isEmpty() &&
+            isDiscFile(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()),
+                       paths_))
+            return;
+        info.block(true);
+        std::cerr << "quendra: a page asked for " << url.toString().toStdString()
+                  << ", which lies outside the disc; refused\n";
+    }
+
+  private:
+    DiscPaths paths_;
 };
 
 QtMessageHandler defaultMessageHandler = nullptr;
@@ -73,8 +104,9 @@ void prepareWebEngine() {
 PageView::PageView(TMainForm& form, QWidget* parent)
     : QWidget(parent), form_(form), view_(new QWebEngineView(this)) {
     setObjectName("WebBrowser1");
-    view_->setPage(
-        new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_));
+    auto* page = new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_);
+    page->setUrlRequestInterceptor(new DiscFilesOnly(form_.paths(), page));
+    view_->setPage(page);
     connect(view_, &QWebEngineView::loadFinished, this, [this] { WebBrowser1NavigateComplete2(); });
     place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
 }
@@ -103,18 +135,7 @@ void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& 
 QUrl PageView::urlOf(const std::string& address) const {
     if (isAddress(address))
         return QUrl(QString::fromStdString(utf8From1252(address)));
-    std::filesystem::path file;
-    if (auto existing = form_.paths().resolveExisting(address)) {
-        file = *existing;
-    } else {
-        std::string spelled = address;
-        for (char& c : spelled) {
-            if (c == '\\')
-                c = '/';
-        }
-        file = form_.paths().root() / spelled;
-    }
-    return QUrl::fromLocalFile(QFile::decodeName(file.c_str()));
+    return QUrl::fromLocalFile(QFile::decodeName(pageFile(address, form_.paths()).c_str()));
 }
 
 void PageView::load(const QUrl& url) {

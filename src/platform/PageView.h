@@ -38,8 +38,10 @@ PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls
 // zoom are all times the scale. Only the part over the screen picture shows,
 // also in full screen where the window is wider than the picture.
 //
-// Every navigation that the program did not start itself goes through the
-// before-navigation event WebBrowser1BeforeNavigate2, which may cancel it.
+// Every navigation goes through the before-navigation event
+// WebBrowser1BeforeNavigate2, which may cancel it: the program's own before
+// they reach navigate(), every other one here. Local files outside the disc
+// are never loaded.
 class PageView : public QWidget {
   public:
     PageView(TMainForm& form, QWidget* parent);
@@ -48,7 +50,8 @@ class PageView : public QWidget {
     // `scale` times enlarged.
     void place(QPoint origin, int scale, const MainFormControls::Browser& bounds);
 
-    // The core's navigate call: a web address, or a path of the disc.
+    // The core's navigate call, which the before-navigation event has let go
+    // ahead: a web address, or a path of the disc.
     void navigate(const std::string& address);
     // A navigation to `url` started from the page shown, as a link would:
     // the before-navigation event runs and, unless it cancels, the view goes

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 using namespace quendra;
 
 namespace {
@@ -65,6 +71,60 @@ TEST(PageViewAddress, DiscFileUrlsAndDiscPageAddresses) {
     EXPECT_FALSE(isDiscPageAddress("home/u/disc2/engine/", kDisc));
     EXPECT_FALSE(isDiscPageAddress("/home/u/disc/engine/", kDisc));
     EXPECT_FALSE(isDiscPageAddress("file:///home/u/disc/engine/", kDisc));
+}
+
+// The program's own navigations are reported like links of a disc page: a
+// path of the disc loses its root slash, anything else keeps its form.
+TEST(OwnNavigationAddress, PathsOfTheDiscAsLinksOfItsPagesAddressesUnchanged) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/disc/engine\\tapir.html", "home/u/disc/engine/tapir.html"},
+        {"/home/u/disc/engine/command_exit", "home/u/disc/engine/command_exit"},
+        {"engine/claunch_exes/a.sh", "home/u/disc/engine/claunch_exes/a.sh"},
+        {"/home/u/disc/engine/../../x/command_exit", "file:///home/u/x/command_exit"},
+        {"http://topbrow_next.html", "http://topbrow_next.html"},
+        {"https://example.com/command_exit", "https://example.com/command_exit"},
+    };
+    for (const auto& [address, reported] : cases)
+        EXPECT_EQ(ownNavigationAddress(address, kDisc), reported) << address;
+}
+
+// Local files the page view may load: those of the disc once every link and
+// ".." is resolved, also when the disc root is itself reached through a link.
+TEST(IsDiscFile, OnlyTheDiscsOwnFilesAfterLinksAndDotDotAreResolved) {
+    const fs::path top =
+        fs::temp_directory_path() / ("quendra-discfile-" + std::to_string(::getpid()));
+    fs::remove_all(top);
+    fs::create_directories(top / "disc/engine");
+    fs::create_directories(top / "disc2");
+    fs::create_directories(top / "outside");
+    std::ofstream(top / "disc/engine/page.html") << "page";
+    std::ofstream(top / "outside/secret.txt") << "secret";
+    std::ofstream(top / "disc2/x.txt") << "x";
+    fs::create_symlink("../../outside/secret.txt", top / "disc/engine/out.txt");
+    fs::create_symlink("page.html", top / "disc/engine/in.html");
+    fs::create_symlink(top / "disc", top / "linked-disc");
+
+    struct Case {
+        fs::path file;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {top / "disc/engine/page.html", true},
+        {top / "disc/engine/missing.png", true},
+        {top / "disc", true},
+        {top / "disc/engine/in.html", true},
+        {top / "linked-disc/engine/page.html", true},
+        {top / "disc/engine/out.txt", false},
+        {top / "disc/../outside/secret.txt", false},
+        {top / "disc/engine/../../outside/secret.txt", false},
+        {top / "disc2/x.txt", false},
+        {top / "outside/secret.txt", false},
+        {"/etc/passwd", false},
+    };
+    for (const DiscPaths& disc : {DiscPaths(top / "disc"), DiscPaths(top / "linked-disc")})
+        for (const Case& c : cases)
+            EXPECT_EQ(isDiscFile(c.file, disc), c.allowed) << c.file << " on " << disc.root();
+    fs::remove_all(top);
 }
 
 } // namespace
