@@ -82,6 +82,27 @@ void WindowScriptRunner::waitFrames(int64_t count) {
     loop.exec();
 }
 
+void WindowScriptRunner::activate(const ScriptCommand& c) {
+    // Without a window manager the request can come before the window is
+    // mapped, or be lost; it is repeated until the application is active.
+    constexpr int64_t kPatienceMs = 5000;
+    QElapsedTimer waited;
+    waited.start();
+    while (qApp->applicationState() != Qt::ApplicationActive) {
+        if (quitting_)
+            return;
+        if (waited.elapsed() >= kPatienceMs)
+            throw ScriptError(c.line, "activate: the window did not become active within " +
+                                          std::to_string(kPatienceMs / 1000) + " s");
+        window_.raise();
+        window_.activateWindow();
+        waitMs(50);
+    }
+    // After a script's `deactivate` the window system still sees the
+    // application active; the core is told again.
+    form_.setApplicationActive(true);
+}
+
 void WindowScriptRunner::sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client) {
     ScreenWidget& screen = window_.screenWidget();
     QPointF local = QPointF(screen.pictureOrigin()) +
@@ -133,9 +154,7 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
         waitMs(c.numbers.at(0));
         return;
     case Kind::Activate:
-        window_.raise();
-        window_.activateWindow();
-        waitMs(50);
+        activate(c);
         return;
     case Kind::Deactivate:
         form_.setApplicationActive(false);

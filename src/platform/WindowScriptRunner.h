@@ -43,6 +43,9 @@ class WindowScriptRunner : public QObject {
     void runOne(const ScriptCommand& command);
     void waitFrames(int64_t count);
     void waitMs(int64_t ms);
+    // Asks for activation until the application is active; a few seconds
+    // without it fail the command.
+    void activate(const ScriptCommand& command);
     void sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client);
     // A press and release of the key that gives the command's virtual-key
     // code, sent to the main window.
