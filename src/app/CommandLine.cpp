@@ -72,6 +72,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (a == "--fps")
             o.fps = positiveNumber(a, next(), 1000);
+        else if (a == "--smooth-text")
+            o.textSmoothing = TextSmoothing::Grey;
         else if (a == "--shell-log")
             o.shellLog = next();
         else if (!a.empty() && a[0] == '-')
@@ -100,6 +102,8 @@ Options:
   --scale N           show the 792 x 573 screen N times larger (1 to 8)
   --fullscreen        fill the screen, the picture centred on black
   --fps N             frames per second instead of the display's refresh rate
+  --smooth-text       draw the menu's texts smoothed (antialiased) instead of
+                      with the hard pixel edges of the screens of 1998
   --shell-log FILE    write what would be opened to FILE instead of opening it
   --script FILE       run a driver script (see below) in the window
   --headless          run the script without a window, on a virtual clock

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/Fonts.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,16 +10,17 @@ namespace quendra {
 
 // What the program was asked to do on its command line.
 struct Options {
-    std::string disc;        // empty: the built-in demo disc
+    std::string disc; // empty: the built-in demo disc
     bool headless = false;
-    std::string script;      // script file for the driver
+    std::string script; // script file for the driver
     int scale = 1;
     bool fullscreen = false;
-    int fps = 0;             // 0: the display's refresh rate
-    std::string shellLog;    // record shell opens here instead of launching
+    int fps = 0;                                       // 0: the display's refresh rate
+    TextSmoothing textSmoothing = TextSmoothing::None; // of the menu's texts
+    std::string shellLog; // record shell opens here instead of launching
     bool help = false;
     bool version = false;
-    bool check = false;      // `quendra check [DISC]`: lint the disc and exit
+    bool check = false; // `quendra check [DISC]`: lint the disc and exit
 };
 
 // Thrown for a command line that cannot be used; the text says why.

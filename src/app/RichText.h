@@ -32,8 +32,28 @@ struct RichTextRun {
     friend bool operator==(const RichTextRun&, const RichTextRun&) = default;
 };
 
+enum class RichTextAlignment { Left, Centre, Right, Justify };
+
+// How a paragraph sits on the line. Lengths are twips (1440 an inch), as the
+// readme files give them.
+struct RichTextParagraphFormat {
+    RichTextAlignment alignment = RichTextAlignment::Left;
+    int32_t leftIndent = 0;
+    int32_t rightIndent = 0;
+    // The first line's indent from the left indent; negative for a hanging one.
+    int32_t firstIndent = 0;
+    int32_t spaceBefore = 0;
+    int32_t spaceAfter = 0;
+    // Tab stops from the left margin, in increasing order.
+    std::vector<int32_t> tabStops;
+
+    friend bool operator==(const RichTextParagraphFormat&,
+                           const RichTextParagraphFormat&) = default;
+};
+
 struct RichTextParagraph {
     std::vector<RichTextRun> runs;
+    RichTextParagraphFormat format;
 
     friend bool operator==(const RichTextParagraph&, const RichTextParagraph&) = default;
 };
@@ -42,6 +62,8 @@ struct RichText {
     std::vector<RichTextParagraph> paragraphs;
     // The size that runs without their own size are shown at.
     int32_t defaultPointSize = 9;
+    // The distance between the tab stops a paragraph does not set, in twips.
+    int32_t defaultTabWidth = 720;
 
     bool empty() const { return paragraphs.empty(); }
     // The text without formatting, paragraphs ended by '\n'.

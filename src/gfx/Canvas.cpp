@@ -84,7 +84,7 @@ void TCanvas::frame(const TRect& r, TColor color) {
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (surface_.empty() || text.empty())
         return;
-    const QFont font = qtFont(Font);
+    const QFont font = qtFont(Font, Smoothing);
     const QFontMetrics metrics(font);
     const QString s = fromWindows1252(text);
     const TRect cell{x, y, clampedSum(x, metrics.horizontalAdvance(s)),
@@ -122,11 +122,11 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 int32_t TCanvas::TextWidth(std::string_view text) const {
-    return QFontMetrics(qtFont(Font)).horizontalAdvance(fromWindows1252(text));
+    return QFontMetrics(qtFont(Font, Smoothing)).horizontalAdvance(fromWindows1252(text));
 }
 
 int32_t TCanvas::TextHeight(std::string_view) const {
-    return cellHeight(QFontMetrics(qtFont(Font)));
+    return cellHeight(QFontMetrics(qtFont(Font, Smoothing)));
 }
 
 } // namespace quendra

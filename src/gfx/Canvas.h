@@ -43,6 +43,8 @@ class TCanvas {
 
     TFont Font;
     TBrush Brush;
+    // Hard-edged text by default, as the screens of the disc's time showed it.
+    TextSmoothing Smoothing = TextSmoothing::None;
 
     // Draws one line of Windows-1252 text with the top-left of its cell at
     // (x, y). A brush that is not clear fills the cell first.

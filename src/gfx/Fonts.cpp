@@ -86,7 +86,7 @@ void TFont::setSize(int32_t points) {
     Height = -mulDiv(points, PixelsPerInch, 72);
 }
 
-QFont qtFont(const TFont& font) {
+QFont qtFont(const TFont& font, TextSmoothing smoothing) {
     QFont f(familyFor(font.Name));
     f.setBold(font.Style.contains(fsBold));
     f.setItalic(font.Style.contains(fsItalic));
@@ -94,10 +94,13 @@ QFont qtFont(const TFont& font) {
     f.setStrikeOut(font.Style.contains(fsStrikeOut));
     // Fixed rendering options, so a frame comes out the same on every run
     // whatever the desktop's font settings: full hinting snaps the glyphs to
-    // the pixel grid as the window system's rasteriser does, and grey
-    // antialiasing (never subpixel) keeps colours exact.
+    // the pixel grid as the window system's rasteriser does, and smoothing is
+    // either none or grey, never subpixel, which would tint the edges.
     f.setHintingPreference(QFont::PreferFullHinting);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    f.setStyleStrategy(
+        smoothing == TextSmoothing::None
+            ? QFont::NoAntialias
+            : QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     f.setKerning(false);
     f.setPixelSize(pixelSizeFor(f, font.Height));
     return f;

@@ -49,8 +49,14 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// How glyph edges are drawn: hard-edged, every pixel the text colour or
+// untouched, as the window system of the disc's time drew screen text; or
+// with grey antialiasing.
+enum class TextSmoothing : uint8_t { None, Grey };
+
 // The Qt font that draws `font` on this machine: the face name mapped to an
-// installed family, the pixel size taken from Height, fixed rendering options.
-QFont qtFont(const TFont& font);
+// installed family, the pixel size taken from Height, fixed rendering options
+// with the given smoothing.
+QFont qtFont(const TFont& font, TextSmoothing smoothing = TextSmoothing::Grey);
 
 } // namespace quendra

@@ -2,11 +2,13 @@
 // stack, so no input can drive it into deep recursion.
 #include "common/Text.h"
 #include "input/Rtf.h"
+#include "input/RtfCodePages.h"
 #include "input/RtfWords.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quendra {
@@ -18,14 +20,28 @@ constexpr size_t kMaxDepth = 256;
 // Font names longer than this are cut; no real face name comes near it.
 constexpr size_t kMaxFaceName = 255;
 constexpr size_t kMaxWordLength = 32;
+// Lengths beyond 22 inches (a page of any size) are kept at that.
+constexpr int32_t kMaxTwips = 22 * 1440;
+constexpr size_t kMaxTabStops = 64;
 
-enum class Destination { Text, Skip, FontTable, ColourTable };
+// Where the text of a group goes. `Unknown` is a starred destination the
+// reader does not know: its text is not shown, but a field result inside
+// it is, since some writers wrap whole fields in such a group.
+enum class Destination { Text, Skip, Unknown, FontTable, ColourTable };
 
 struct GroupState {
     RichTextFormat format;
+    RichTextParagraphFormat paragraph;
     int32_t font = -1;
     int32_t unicodeSkip = 1;
+    bool hidden = false;
     Destination destination = Destination::Text;
+};
+
+struct Font {
+    std::string face;
+    // 0 when the font's character set names no code page of its own.
+    int32_t codePage = 0;
 };
 
 bool isLetter(char c) {
@@ -33,6 +49,16 @@ bool isLetter(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Destinations this reader acts on, so a "\*" before them does not hide them.
+bool isKnownDestination(std::string_view name) {
+    return name == "fonttbl" || name == "colortbl" || name == "field" || name == "fldrslt" ||
+           isSkippedDestination(name);
+}
+
+int32_t twips(std::optional<int32_t> parameter) {
+    return std::clamp(parameter.value_or(0), -kMaxTwips, kMaxTwips);
 }
 
 class RtfParser {
@@ -51,16 +77,19 @@ class RtfParser {
             else if (c != '\r' && c != '\n')
                 character(static_cast<unsigned char>(c));
         }
+        flushBytes();
         if (!paragraph_.runs.empty())
-            endParagraph();
+            endParagraph(paragraph_.format);
         return std::move(document_);
     }
 
   private:
-    bool skipping() const { return overflow_ > 0 || state_.destination == Destination::Skip; }
+    bool showing() const { return overflow_ == 0 && state_.destination == Destination::Text; }
 
     void openGroup() {
+        flushBytes();
         pendingSkip_ = 0;
+        starred_ = false;
         if (overflow_ > 0 || stack_.size() >= kMaxDepth) {
             ++overflow_;
             return;
@@ -69,7 +98,9 @@ class RtfParser {
     }
 
     void closeGroup() {
+        flushBytes();
         pendingSkip_ = 0;
+        starred_ = false;
         if (overflow_ > 0) {
             --overflow_;
             return;
@@ -103,6 +134,12 @@ class RtfParser {
         case '}':
             character(static_cast<unsigned char>(c));
             return;
+        default:
+            break;
+        }
+        flushBytes();
+        starred_ = false;
+        switch (c) {
         case '~':
             symbol(0x00A0);
             return;
@@ -110,10 +147,7 @@ class RtfParser {
             symbol(0x2011);
             return;
         case '*':
-            // Marks a destination that readers who do not know it skip;
-            // this reader knows none of them.
-            if (overflow_ == 0)
-                state_.destination = Destination::Skip;
+            star();
             return;
         case '\r':
         case '\n':
@@ -126,7 +160,20 @@ class RtfParser {
         }
     }
 
+    // "\*": the group is a destination that readers who do not know it skip.
+    void star() {
+        if (overflow_ > 0)
+            return;
+        beforeStar_ = state_.destination;
+        starred_ = true;
+        if (state_.destination == Destination::Text)
+            state_.destination = Destination::Unknown;
+        else if (state_.destination != Destination::Unknown)
+            state_.destination = Destination::Skip;
+    }
+
     void controlWord() {
+        flushBytes();
         std::string name;
         while (pos_ < in_.size() && isLetter(in_[pos_])) {
             if (name.size() < kMaxWordLength)
@@ -163,8 +210,18 @@ class RtfParser {
     void word(std::string_view name, std::optional<int32_t> parameter) {
         if (overflow_ > 0)
             return;
+        if (std::exchange(starred_, false)) {
+            if (!isKnownDestination(name))
+                return;
+            state_.destination = beforeStar_;
+        }
         if (isSkippedDestination(name)) {
             state_.destination = Destination::Skip;
+            return;
+        }
+        if (name == "fldrslt") {
+            if (state_.destination == Destination::Unknown)
+                state_.destination = Destination::Text;
             return;
         }
         if (name == "fonttbl") {
@@ -183,16 +240,43 @@ class RtfParser {
             colourTableWord(name, parameter);
             return;
         }
+        documentWord(name, parameter);
         formatWord(name, parameter);
-        if (skipping())
+        paragraphWord(name, parameter);
+        if (!showing())
             return;
-        if (name == "par" || name == "sect" || name == "page" || name == "row") {
-            endParagraph();
+        if (name == "par" || name == "sect" || name == "page") {
+            paragraphMark();
+        } else if (name == "row") {
+            endRow();
+        } else if (name == "cell") {
+            ++cellTabs_;
+        } else if (name == "trowd" || name == "intbl") {
+            inRow_ = true;
+        } else if (name == "pard") {
+            inRow_ = false;
         } else if (name == "u" && parameter) {
             unicode(*parameter);
         } else if (auto c = textWordCharacter(name)) {
             emit(*c);
         }
+    }
+
+    void documentWord(std::string_view name, std::optional<int32_t> parameter) {
+        if (name == "ansi")
+            documentCodePage_ = kCodePageWindowsLatin;
+        else if (name == "mac")
+            documentCodePage_ = kCodePageMacRoman;
+        else if (name == "pc")
+            documentCodePage_ = kCodePageDos;
+        else if (name == "pca")
+            documentCodePage_ = kCodePageDosLatin;
+        else if (name == "ansicpg" && parameter && *parameter > 0)
+            documentCodePage_ = *parameter;
+        else if (name == "deff" && parameter)
+            defaultFont_ = *parameter;
+        else if (name == "deftab" && parameter && *parameter > 0)
+            document_.defaultTabWidth = std::min(*parameter, kMaxTwips);
     }
 
     void formatWord(std::string_view name, std::optional<int32_t> parameter) {
@@ -201,6 +285,7 @@ class RtfParser {
         if (name == "plain") {
             f = RichTextFormat{};
             state_.font = -1;
+            state_.hidden = false;
         } else if (name == "b") {
             f.bold = on;
         } else if (name == "i") {
@@ -209,6 +294,8 @@ class RtfParser {
             f.underline = on;
         } else if (name == "ulnone") {
             f.underline = false;
+        } else if (name == "v") {
+            state_.hidden = on;
         } else if (name == "fs") {
             f.halfPoints = parameter && *parameter > 0 ? std::min(*parameter, 3276) : 0;
         } else if (name == "cf") {
@@ -217,17 +304,53 @@ class RtfParser {
                 f.colour = colours_[size_t(*parameter)];
         } else if (name == "f" && parameter) {
             state_.font = *parameter;
-        } else if (name == "deff" && parameter) {
-            defaultFont_ = *parameter;
         } else if (name == "uc" && parameter) {
             state_.unicodeSkip = std::clamp(*parameter, 0, 16);
         }
+    }
+
+    void paragraphWord(std::string_view name, std::optional<int32_t> parameter) {
+        RichTextParagraphFormat& p = state_.paragraph;
+        if (name == "pard")
+            p = RichTextParagraphFormat{};
+        else if (name == "ql")
+            p.alignment = RichTextAlignment::Left;
+        else if (name == "qc")
+            p.alignment = RichTextAlignment::Centre;
+        else if (name == "qr")
+            p.alignment = RichTextAlignment::Right;
+        else if (name == "qj")
+            p.alignment = RichTextAlignment::Justify;
+        else if (name == "li" || name == "lin")
+            p.leftIndent = twips(parameter);
+        else if (name == "ri" || name == "rin")
+            p.rightIndent = twips(parameter);
+        else if (name == "fi")
+            p.firstIndent = twips(parameter);
+        else if (name == "sb")
+            p.spaceBefore = std::max(0, twips(parameter));
+        else if (name == "sa")
+            p.spaceAfter = std::max(0, twips(parameter));
+        else if ((name == "tx" || name == "tb") && parameter)
+            addTabStop(p.tabStops, std::max(0, twips(parameter)));
+    }
+
+    static void addTabStop(std::vector<int32_t>& stops, int32_t position) {
+        auto at = std::ranges::lower_bound(stops, position);
+        if ((at == stops.end() || *at != position) && stops.size() < kMaxTabStops)
+            stops.insert(at, position);
     }
 
     void fontTableWord(std::string_view name, std::optional<int32_t> parameter) {
         if (name == "f" && parameter) {
             commitFace();
             tableFont_ = *parameter;
+            tableCharsetCodePage_ = 0;
+            tableCodePage_ = 0;
+        } else if (name == "fcharset" && parameter) {
+            tableCharsetCodePage_ = codePageOfCharset(*parameter);
+        } else if (name == "cpg" && parameter && *parameter > 0) {
+            tableCodePage_ = *parameter;
         }
     }
 
@@ -256,12 +379,16 @@ class RtfParser {
             character(static_cast<unsigned char>(value));
     }
 
-    // A character of the input (or of a \'hh escape), read as Windows-1252.
+    // A byte of text, literal or from a \'hh escape, in the code page of the
+    // font in use. Bytes beyond ASCII wait in `bytes_` until something else
+    // comes, so that both bytes of a two-byte character decode together.
     void character(unsigned char c) {
+        starred_ = false;
         if (consumeSkipped() || overflow_ > 0)
             return;
         switch (state_.destination) {
         case Destination::Skip:
+        case Destination::Unknown:
             return;
         case Destination::FontTable:
             if (c == ';')
@@ -277,14 +404,33 @@ class RtfParser {
             }
             return;
         case Destination::Text:
-            if (c == '\t' || c >= 0x20)
-                emit(unicodeFrom1252(c));
+            if (c >= 0x80 || (!bytes_.empty() && isMultiByteCodePage(codePage())))
+                bytes_ += char(c);
+            else if (c == '\t' || c >= 0x20)
+                emit(c);
             return;
         }
     }
 
+    int32_t codePage() const {
+        const int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
+        if (auto found = fonts_.find(font); found != fonts_.end() && found->second.codePage > 0)
+            return found->second.codePage;
+        return documentCodePage_;
+    }
+
+    void flushBytes() {
+        if (bytes_.empty())
+            return;
+        std::string text;
+        decoder_.decode(codePage(), bytes_, text);
+        bytes_.clear();
+        dropHighSurrogate();
+        appendText(text);
+    }
+
     void symbol(char32_t c) {
-        if (!consumeSkipped() && !skipping())
+        if (!consumeSkipped() && showing())
             emit(c);
     }
 
@@ -293,11 +439,12 @@ class RtfParser {
     void unicode(int32_t value) {
         const auto unit = char32_t(uint16_t(int16_t(value)));
         pendingSkip_ = state_.unicodeSkip;
+        flushBytes();
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-            emit(std::nullopt);
+            dropHighSurrogate();
             highSurrogate_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate_) {
-            appendText(0x10000 + ((*highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
+            appendCharacter(0x10000 + ((*highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00));
             highSurrogate_.reset();
         } else {
             emit(unit);
@@ -312,41 +459,85 @@ class RtfParser {
         return true;
     }
 
-    // Text of the document; a high surrogate still waiting for its pair
-    // becomes a replacement character first.
-    void emit(std::optional<char32_t> c) {
-        if (highSurrogate_) {
-            appendText(0xFFFD);
-            highSurrogate_.reset();
-        }
-        if (c)
-            appendText(*c);
+    // A character of the document, after any bytes still waiting.
+    void emit(char32_t c) {
+        flushBytes();
+        dropHighSurrogate();
+        appendCharacter(c);
     }
 
-    void appendText(char32_t c) {
+    // A high surrogate whose pair never came shows as a replacement character.
+    void dropHighSurrogate() {
+        if (highSurrogate_) {
+            highSurrogate_.reset();
+            appendCharacter(0xFFFD);
+        }
+    }
+
+    void appendCharacter(char32_t c) {
+        std::string text;
+        appendUtf8(text, c);
+        appendText(text);
+    }
+
+    void appendText(std::string_view text) {
+        if (text.empty() || state_.hidden)
+            return;
         RichTextFormat format = state_.format;
         const int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
-        if (auto face = faces_.find(font); face != faces_.end())
-            format.face = face->second;
+        if (auto found = fonts_.find(font); found != fonts_.end())
+            format.face = found->second.face;
+        if (paragraph_.runs.empty())
+            paragraph_.format = state_.paragraph;
         if (paragraph_.runs.empty() || !(paragraph_.runs.back().format == format))
             paragraph_.runs.push_back(RichTextRun{{}, std::move(format)});
-        appendUtf8(paragraph_.runs.back().text, c);
+        std::string& run = paragraph_.runs.back().text;
+        // Cells of a table row follow each other on one line, a tab apart.
+        if (cellTabs_ > 0)
+            run.append(cellTabs_, '\t');
+        else if (cellBreak_)
+            run += ' ';
+        cellTabs_ = 0;
+        cellBreak_ = false;
+        run += text;
     }
 
-    void endParagraph() {
-        emit(std::nullopt);
+    // A paragraph mark inside a table cell only parts the cell's paragraphs.
+    void paragraphMark() {
+        if (inRow_)
+            cellBreak_ = true;
+        else
+            endParagraph(state_.paragraph);
+    }
+
+    void endRow() {
+        cellTabs_ = 0;
+        cellBreak_ = false;
+        inRow_ = false;
+        endParagraph(state_.paragraph);
+    }
+
+    void endParagraph(RichTextParagraphFormat format) {
+        dropHighSurrogate();
+        paragraph_.format = std::move(format);
         document_.paragraphs.push_back(std::move(paragraph_));
         paragraph_ = {};
     }
 
+    // Face names are in the code page of their own font.
     void commitFace() {
-        std::string name = tableName_;
+        const int32_t codePage = tableCodePage_ > 0 ? tableCodePage_ : tableCharsetCodePage_;
+        std::string name;
+        decoder_.decode(codePage > 0 ? codePage : documentCodePage_, tableName_, name);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
-        size_t start = name.find_first_not_of(' ');
-        if (start != std::string::npos && tableFont_ >= 0)
-            faces_[tableFont_] = utf8From1252(name.substr(start));
+        const size_t start = name.find_first_not_of(' ');
         tableName_.clear();
+        // A font's group closes after the ';' that already named it.
+        if (tableFont_ < 0 || (start == std::string::npos && fonts_.contains(tableFont_)))
+            return;
+        fonts_[tableFont_] =
+            Font{start == std::string::npos ? std::string() : name.substr(start), codePage};
     }
 
     struct Colour {
@@ -362,14 +553,26 @@ class RtfParser {
     GroupState state_;
     size_t overflow_ = 0;
     int32_t pendingSkip_ = 0;
+    bool starred_ = false;
+    Destination beforeStar_ = Destination::Text;
     std::optional<char32_t> highSurrogate_;
 
-    std::map<int32_t, std::string> faces_;
+    CodePageDecoder decoder_;
+    int32_t documentCodePage_ = kCodePageWindowsLatin;
+    std::string bytes_;
+
+    std::map<int32_t, Font> fonts_;
     int32_t defaultFont_ = -1;
     int32_t tableFont_ = -1;
+    int32_t tableCharsetCodePage_ = 0;
+    int32_t tableCodePage_ = 0;
     std::string tableName_;
     std::vector<std::optional<uint32_t>> colours_;
     Colour colour_;
+
+    bool inRow_ = false;
+    size_t cellTabs_ = 0;
+    bool cellBreak_ = false;
 
     RichText document_;
     RichTextParagraph paragraph_;

@@ -62,10 +62,10 @@ constexpr std::string_view kUnderlineWords[] = {
 };
 
 constexpr std::pair<std::string_view, char32_t> kTextWords[] = {
-    {"tab", U'\t'},        {"cell", U'\t'},       {"line", U'\n'},     {"emdash", 0x2014},
-    {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},
-    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002},
-    {"qmspace", 0x2005},   {"zwnj", 0x200C},
+    {"tab", U'\t'},        {"line", U'\n'},     {"emdash", 0x2014},  {"endash", 0x2013},
+    {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C},
+    {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
+    {"zwnj", 0x200C},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "banners/Banners.h"
 #include "editor/Editor.h"
 #include "editor/EditorScript.h"
+#include "gfx/Canvas.h"
 #include "input/DeferredLaunch.h"
 #include "input/KeyDown.h"
 #include "input/MouseHandlers.h"
@@ -45,6 +46,7 @@ int runHeadless(const Options& options, int argc, char** argv) {
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
         TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
+        form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
         platform.onOpenEditor = [&form] { OpenEditor(form); };
         form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
         connectLaunchTimer(form);

@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "banners/Banners.h"
+#include "gfx/Canvas.h"
 #include "input/DeferredLaunch.h"
 #include "input/MouseHandlers.h"
 #include "menu/FrameLoop.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
 
     platform_.setWindow(this);
     form_.DxDraw.setOutput(screen_);
+    form_.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
     form_.DXTimer.OnTimer = [this](int) {
         form_.handleEvent([this] { DXTimerTimer(form_); });
         syncControls();
@@ -67,8 +69,8 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
     connectBanners(form_);
     platform_.onShellOpen = [this](const std::string& name) { launcher_->open(name); };
     platform_.onSetReadme = [this](const RichText& text) { readme_->setText(text); };
-    platform_.onPrintReadme = [this](const RichText&, const std::string& jobTitle) {
-        return printReadmeWithDialog(this, readme_->document(), jobTitle);
+    platform_.onPrintReadme = [this](const RichText& text, const std::string& jobTitle) {
+        return printReadmeWithDialog(this, text, jobTitle);
     };
     pacer_ = std::make_unique<FramePacer>(
         form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },

@@ -11,32 +11,30 @@
 
 namespace quendra {
 
-namespace {
-QString jobName(const std::string& jobTitle) {
-    return QString::fromStdString(utf8From1252(jobTitle));
+void printReadme(QPrinter& printer, const RichText& text, const std::string& jobTitle) {
+    // A document of its own, sized in points: the viewer's is sized in
+    // screen pixels for the window's scale, which mean nothing on paper.
+    QTextDocument document;
+    setPrintedReadmeDocument(document, text);
+    printer.setDocName(QString::fromStdString(utf8From1252(jobTitle)));
+    document.print(&printer);
 }
-} // namespace
 
-bool printReadmeWithDialog(QWidget* parent, const QTextDocument& document,
-                           const std::string& jobTitle) {
-    QPrinter printer;
+bool printReadmeWithDialog(QWidget* parent, const RichText& text, const std::string& jobTitle) {
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    printer.setDocName(jobName(jobTitle));
-    document.print(&printer);
+    printReadme(printer, text, jobTitle);
     return true;
 }
 
 void printReadmeToPdf(const RichText& text, const std::string& jobTitle,
                       const std::filesystem::path& file) {
-    QTextDocument document;
-    setReadmeDocument(document, text);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(file.string()));
-    printer.setDocName(jobName(jobTitle));
-    document.print(&printer);
+    printReadme(printer, text, jobTitle);
 }
 
 std::filesystem::path headlessPrintFile(int n) {

@@ -2,21 +2,22 @@
 
 #include "app/RichText.h"
 
-#include <QString>
-
 #include <filesystem>
 #include <string>
 
-class QTextDocument;
+class QPrinter;
 class QWidget;
 
 namespace quendra {
 
+// Prints `text` on `printer` under the job title `jobTitle`: at the readme's
+// own point sizes whatever the printer's resolution, wrapped to the page's
+// printable width, on as many pages as it takes.
+void printReadme(QPrinter& printer, const RichText& text, const std::string& jobTitle);
+
 // The system print dialog over `parent`; when the user confirms, prints
-// `document` with `jobTitle` as the print job's title. Answers whether the
-// user confirmed.
-bool printReadmeWithDialog(QWidget* parent, const QTextDocument& document,
-                           const std::string& jobTitle);
+// `text` as printReadme does. Answers whether the user confirmed.
+bool printReadmeWithDialog(QWidget* parent, const RichText& text, const std::string& jobTitle);
 
 // Prints `text` into a PDF file whose title is `jobTitle`.
 void printReadmeToPdf(const RichText& text, const std::string& jobTitle,

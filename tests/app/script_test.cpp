@@ -89,6 +89,9 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o.disc, "/media/cdrom");
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(parseCommandLine({"--disc", "d", "--scale", "2"}).scale, 2);
+    EXPECT_EQ(o.textSmoothing, TextSmoothing::None);
+    EXPECT_EQ(parseCommandLine({"--smooth-text", "d"}).textSmoothing, TextSmoothing::Grey);
+    EXPECT_NE(usageText().find("--smooth-text"), std::string::npos);
 
     for (auto args : std::vector<std::vector<std::string>>{
              {"--scale", "0"}, {"--fps"}, {"--bogus"}, {"a", "b"}, {"--headless"}}) {

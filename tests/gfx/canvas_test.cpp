@@ -169,6 +169,51 @@ TEST(CanvasText, SolidBrushFillsTheTextCellFirst) {
     EXPECT_TRUE(anyLit);
 }
 
+// Text of every face and style the menu draws, white on the background:
+// hard-edged by default, every pixel white or untouched; smoothed, the
+// outline faces get shades between (Small Fonts is a bitmap face, drawn
+// hard-edged either way).
+TEST(CanvasText, HardEdgedUnlessSmoothingIsAskedFor) {
+    struct Face {
+        const char* name;
+        int32_t height;
+        TFontStyles style;
+        bool outline;
+    };
+    const Face faces[] = {{"MS Sans Serif", -15, {fsBold, fsItalic}, true},
+                          {"MS Sans Serif", -15, {fsBold}, true},
+                          {"Arial", -49, {fsBold}, true},
+                          {"Small Fonts", -9, {}, false}};
+    for (const Face& face : faces) {
+        for (TextSmoothing smoothing : {TextSmoothing::None, TextSmoothing::Grey}) {
+            SCOPED_TRACE(std::string(face.name) +
+                         (smoothing == TextSmoothing::None ? "" : " smoothed"));
+            Painted p(260, 70);
+            TCanvas& c = p.canvas();
+            c.Smoothing = smoothing;
+            c.Brush.Style = bsClear;
+            c.Font.Name = face.name;
+            c.Font.Height = face.height;
+            c.Font.Style = face.style;
+            c.Font.Color = clWhite;
+            c.TextOut(4, 4, "Brass Leviathan");
+            p.surface.ReleaseCanvas();
+            int white = 0, between = 0;
+            for (int32_t y = 0; y < p.surface.height(); ++y)
+                for (int32_t x = 0; x < p.surface.width(); ++x) {
+                    const Pixel px = p.surface.pixel(x, y);
+                    white += px == ColorMatch(clWhite);
+                    between += px != ColorMatch(clWhite) && px != kBackground;
+                }
+            EXPECT_GT(white, 30);
+            if (smoothing == TextSmoothing::Grey && face.outline)
+                EXPECT_GT(between, 10);
+            else
+                EXPECT_EQ(between, 0);
+        }
+    }
+}
+
 TEST(CanvasText, TextIsWindows1252) {
     Painted p(4, 4);
     TCanvas& c = p.canvas();

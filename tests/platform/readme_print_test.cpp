@@ -1,14 +1,20 @@
+#include "gfx/Fonts.h"
 #include "input/Rtf.h"
 #include "platform/ReadmePrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QPrinter>
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -54,6 +60,111 @@ QString pdfTitle(const std::string& pdf) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         title += QChar(char16_t(uint8_t(bytes[i]) << 8 | uint8_t(bytes[i + 1])));
     return title;
+}
+
+// A word of a PDF as poppler's pdftotext finds it: its page (from 0) and
+// its glyph box in points, y growing downwards.
+struct PdfWord {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+std::vector<PdfWord> pdfWords(const fs::path& pdf) {
+    const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run " + command);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        throw std::runtime_error("failed: " + command + ": " + out);
+    const std::regex item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    int page = -1;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), item); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        if (!m[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back(PdfWord{page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]),
+                                std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+// pdftotext boxes a glyph from the face's ascent to its descent, so a box is
+// that many times the font size: 1.117 for Liberation Sans, which the
+// readme's Arial and the viewer's own face both come out as.
+double boxPerPoint() {
+    TFont arial;
+    arial.Name = "Arial";
+    arial.Height = -1000;
+    const QFontMetricsF metrics(qtFont(arial));
+    return (metrics.ascent() + metrics.descent()) / 1000.0;
+}
+
+// A readme of several pages: a 20-point bold heading, 9-point body
+// paragraphs, and an address too long for any line.
+std::string longReadme() {
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0"
+                      "{\\b\\fs40 Headline}\\par\\fs18 ";
+    for (int i = 0; i < 40; ++i)
+        rtf += "Bodytext of the readme: the pressure gauges glow as the brass submarine "
+               "dives under the pack ice, and every rivet of the hull sings in the cold "
+               "water of the polar sea.\\par ";
+    rtf += "http://www.example.com/" + std::string(300, 'x') + "\\par}";
+    return rtf;
+}
+
+TEST(ReadmePrint, TextKeepsItsPointSizesAndFitsThePrintableAreaOnEveryPrinter) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quendra-print-sizes-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const RichText text = parseRtf(longReadme());
+    const double box = boxPerPoint();
+    ASSERT_NEAR(box, 1.117, 0.05);
+    for (QPrinter::PrinterMode mode : {QPrinter::HighResolution, QPrinter::ScreenResolution}) {
+        SCOPED_TRACE(mode == QPrinter::HighResolution ? "high resolution" : "screen resolution");
+        const fs::path file = folder / "readme.pdf";
+        QPrinter printer(mode);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        printReadme(printer, text, "READMES\\LONG.RTF");
+        const QRectF printable = printer.pageLayout().paintRectPoints();
+
+        const std::vector<PdfWord> words = pdfWords(file);
+        ASSERT_FALSE(words.empty());
+        int headings = 0, bodies = 0, pages = 0;
+        double widestLine = 0;
+        for (const PdfWord& w : words) {
+            const double points = (w.yMax - w.yMin) / box;
+            if (w.text == "Headline") {
+                ++headings;
+                EXPECT_NEAR(points, 20, 2) << "heading on page " << w.page;
+            } else if (w.text == "Bodytext") {
+                ++bodies;
+                EXPECT_NEAR(points, 9, 0.9) << "body on page " << w.page;
+            }
+            EXPECT_GE(w.xMin, printable.left()) << w.text;
+            EXPECT_LE(w.xMax, printable.right()) << w.text;
+            EXPECT_GE(w.yMin, printable.top()) << w.text;
+            EXPECT_LE(w.yMax, printable.bottom()) << w.text;
+            widestLine = std::max(widestLine, w.xMax - printable.left());
+            pages = std::max(pages, w.page + 1);
+        }
+        EXPECT_EQ(headings, 1);
+        EXPECT_EQ(bodies, 40);
+        // Lines run across the page, not down a narrow column, over pages.
+        EXPECT_GT(widestLine, printable.width() * 0.75);
+        EXPECT_GE(pages, 2);
+    }
+    fs::remove_all(folder);
 }
 
 TEST(ReadmePrint, PdfCarriesTheReadmePathAsItsTitle) {
