@@ -40,7 +40,8 @@ void writeEditorState(JsonWriter& j, const EditorState& editor) {
         .field("visible", editor.visible)
         .field("caption", editor.caption)
         .field("currentBlock", editor.currentBlock)
-        .field("lastBlockNumber", editor.lastBlockNumber);
+        .field("lastBlockNumber", editor.lastBlockNumber)
+        .field("selectedRow", editor.selectedRow);
     j.key("fields").beginObject();
     for (EditorField f : allEditorFields()) {
         const EditorFieldState& state = editor.field(f);

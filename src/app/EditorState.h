@@ -60,6 +60,9 @@ struct EditorState {
     // block number each entry stands for.
     std::vector<std::string> features;
     std::vector<int32_t> featureBlocks;
+    // The selected row of the title list, -1 for none (so after every
+    // opening, until a title is selected).
+    int32_t selectedRow = -1;
 
     // The game picture `imagez` and thumbnail `subz`; empty shows the
     // default icon.
@@ -75,7 +78,7 @@ struct EditorState {
 };
 
 // The editor as the "editor" object of the state dump: visible, caption,
-// currentBlock, lastBlockNumber, fields {name: {text, enabled}}, features,
+// currentBlock, lastBlockNumber, selectedRow, fields {name: {text, enabled}}, features,
 // source.
 void writeEditorState(JsonWriter& j, const EditorState& editor);
 

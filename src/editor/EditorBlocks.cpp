@@ -4,15 +4,36 @@
 
 namespace quendra {
 
+namespace {
+
+// The first marker line below `begin`, or the end of the list.
+int64_t nextMarkerLine(const DiscDataList& list, int32_t begin) {
+    const auto& lines = list.lines();
+    size_t i = size_t(begin) + 1;
+    while (i < lines.size() && !isBlockMarkerLine(lines[i]))
+        ++i;
+    return int64_t(i);
+}
+
+} // namespace
+
 std::optional<int32_t> blockLineIndex(const DiscDataList& list, int32_t n, int32_t offset) {
-    int32_t begin = list.FindLine(beginMarker(n));
+    const int32_t begin = list.FindLine(beginMarker(n));
     if (begin < 0)
         return std::nullopt;
-    int32_t end = list.FindLine(endMarker(n));
-    int64_t index = int64_t(begin) + offset;
-    if (end > begin && index >= end)
+    const int64_t index = int64_t(begin) + offset;
+    const int64_t stop = nextMarkerLine(list, begin);
+    if (stop < list.count() && index >= stop)
         return std::nullopt;
     return int32_t(index);
+}
+
+std::optional<BlockLines> wholeBlock(const DiscDataList& list, int32_t n) {
+    const int32_t begin = list.FindLine(beginMarker(n));
+    const int32_t end = list.FindLine(endMarker(n));
+    if (begin < 0 || end < begin || nextMarkerLine(list, begin) != end)
+        return std::nullopt;
+    return BlockLines{begin, end};
 }
 
 std::optional<int32_t> markerLineIndex(const DiscDataList& list, std::string_view marker) {

@@ -16,11 +16,20 @@ namespace quendra {
 inline constexpr int32_t kLastScannedBlock = 100;
 
 // Where line `offset` of block n stands in the list. Nothing when the block
-// has no begin marker, or when the line is at or below the block's end
-// marker: the editor never reads or writes lines of another block. A block
-// whose end marker is missing or above its begin marker runs on to the end
-// of the list.
+// has no begin marker, or when the line is at or below the first marker line
+// after the begin marker (its own end marker, or the next block's begin
+// marker where its end marker is missing): the editor never reads or writes
+// lines of another block. A block that no marker line follows runs on to the
+// end of the list.
 std::optional<int32_t> blockLineIndex(const DiscDataList& list, int32_t n, int32_t offset);
+
+// The first and last line of block n when its end marker is the first marker
+// line after its begin marker; nothing otherwise.
+struct BlockLines {
+    int32_t begin;
+    int32_t end;
+};
+std::optional<BlockLines> wholeBlock(const DiscDataList& list, int32_t n);
 
 // Where the line after a whole-file marker ("*techsupport") stands, if the
 // marker is there.

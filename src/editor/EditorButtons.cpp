@@ -29,17 +29,20 @@ void Button2Click(TMainForm& form) {
 }
 
 // Only the highest title block goes, so block numbers never get a gap and
-// every title-list entry keeps naming its own block.
+// every title-list entry keeps naming its own block. Until a title is
+// selected the current block is only the opening's default, so nothing goes.
 void Button3Click(TMainForm& form) {
     EditorState& e = form.editor;
+    if (e.selectedRow < 0)
+        return;
     const int32_t n = e.currentBlock;
     if (n < 1 || n != highestTitleBlock(e.source)) {
         form.platform().showMessage("Only the last title can be deleted");
         return;
     }
-    const int32_t begin = e.source.FindLine(beginMarker(n));
-    const int32_t end = e.source.FindLine(endMarker(n));
-    if (end < begin) {
+    // Another block's marker between the two would take that block along.
+    const std::optional<BlockLines> block = wholeBlock(e.source, n);
+    if (!block) {
         form.platform().showMessage("This title has no end marker");
         return;
     }
@@ -48,11 +51,13 @@ void Button3Click(TMainForm& form) {
         e.featureBlocks.erase(e.featureBlocks.begin() + std::ptrdiff_t(*row));
     }
     auto& lines = e.source.lines();
-    lines.erase(lines.begin() + begin, lines.begin() + end + 1);
+    lines.erase(lines.begin() + block->begin, lines.begin() + block->end + 1);
     // The next NEW takes the number just freed.
     const int32_t previous = highestTitleBlock(e.source);
     e.lastBlockNumber = previous;
     LoadBlockFields(form, previous);
+    const std::optional<size_t> row = titleListRow(e, previous);
+    e.selectedRow = row ? int32_t(*row) : -1;
 }
 
 void Button1Click(TMainForm& form) {
@@ -73,7 +78,7 @@ void Button4Click(TMainForm& form) {
 void Button6Click(TMainForm& form, const std::function<std::optional<Picture>()>& askPicture) {
     EditorState& e = form.editor;
     const int32_t n = e.currentBlock;
-    if (n <= 0)
+    if (e.selectedRow < 0 || n <= 0)
         return;
     std::optional<Picture> picture = askPicture();
     if (!picture)

@@ -51,6 +51,26 @@ void write(EditorState& e, int32_t n, F field) {
         putLine(e.source, *index, e.field(field).text);
 }
 
+// The line an edit of the field writes for the current block, if any.
+std::optional<int32_t> editedLineIndex(const EditorState& e, F field) {
+    if (field == F::Edit13 || field == F::Edit14)
+        return markerLineIndex(e.source, captionMarker(field));
+    const int32_t n = e.currentBlock;
+    BlockFieldOffsets offsets = blockFieldOffsets(field);
+    std::optional<int32_t> offset = n > 0 ? offsets.title : offsets.feature;
+    if (!offset)
+        return std::nullopt;
+    return blockLineIndex(e.source, n, *offset);
+}
+
+// Every line of the file is one line of text, whatever a paste brought in.
+void keepOnOneLine(std::string& text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    }
+}
+
 void setEnabled(EditorState& e, std::initializer_list<F> fields, bool enabled) {
     for (F f : fields)
         e.field(f).enabled = enabled;
@@ -164,6 +184,7 @@ void CommitBlockFields(TMainForm& form) {
 void featuresClick(TMainForm& form, size_t row) {
     EditorState& e = form.editor;
     const int32_t n = e.featureBlocks.at(row);
+    e.selectedRow = int32_t(row);
     ClearBlockFields(e);
     LoadBlockFields(form, n);
     CommitBlockFields(form);
@@ -171,22 +192,24 @@ void featuresClick(TMainForm& form, size_t row) {
 
 void FieldKeyUp(TMainForm& form, EditorField field) {
     EditorState& e = form.editor;
-    const EditorFieldState& state = e.field(field);
+    EditorFieldState& state = e.field(field);
     // A disabled field takes no keys.
     if (!state.enabled)
         return;
-    if (field == F::Edit13 || field == F::Edit14) {
-        if (auto index = markerLineIndex(e.source, captionMarker(field)))
-            putLine(e.source, *index, state.text);
+    keepOnOneLine(state.text);
+    const std::optional<int32_t> index = editedLineIndex(e, field);
+    // A marker in a field would re-point every lookup of that block or
+    // section, so the field goes back to the line it shows.
+    if (isBlockMarkerLine(state.text)) {
+        form.platform().showMessage("A field cannot hold a block marker");
+        state.text = index && *index < e.source.count() ? e.source.at(*index) : std::string();
         return;
     }
-    const int32_t n = e.currentBlock;
-    BlockFieldOffsets offsets = blockFieldOffsets(field);
-    if (!(n > 0 ? offsets.title : offsets.feature))
+    if (!index)
         return;
-    write(e, n, field);
+    putLine(e.source, *index, state.text);
     if (field == F::title)
-        setTitleListEntry(e, n, state.text);
+        setTitleListEntry(e, e.currentBlock, state.text);
 }
 
 } // namespace quendra

@@ -64,6 +64,7 @@ void OpenEditor(TMainForm& form) {
     // touched, so that a failure there cannot leave the sample in it for
     // SAVE to write.
     e.source = form.source;
+    e.selectedRow = -1;
     disableBlockFields(e);
     rebuildTitleList(e, [&e](int32_t n) { return e.source.BlockLine(n, 1); });
     prepareSpareItems(form);

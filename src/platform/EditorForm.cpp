@@ -276,6 +276,10 @@ void Tform1::sync() {
         edit->setEnabled(e.field(f).enabled);
     }
     syncList(features_, shownFeatures_, e.features);
+    if (features_->currentRow() != e.selectedRow) {
+        QSignalBlocker quiet(features_);
+        features_->setCurrentRow(e.selectedRow);
+    }
     syncList(source_, shownSource_, e.source.lines());
     syncPicture(imagez_, shownImagez_, e.imagez);
     syncPicture(subz_, shownSubz_, e.subz);

@@ -53,7 +53,8 @@ TEST(EditorScript, CommandsWorkTheWindowAsAUserWould) {
     const std::string json = screenStateJson(s.form);
     for (const char* part :
          {"\"editor\": {\"visible\": true, \"caption\": \"2\", \"currentBlock\": 2, "
-          "\"lastBlockNumber\": 4, \"fields\": {\"title\": {\"text\": \"Caf\xC3\xA9 \xE2\x82\xAC "
+          "\"lastBlockNumber\": 4, \"selectedRow\": 2, \"fields\": {\"title\": {\"text\": "
+          "\"Caf\xC3\xA9 \xE2\x82\xAC "
           "5\", "
           "\"enabled\": true}, \"Edit1\": {\"text\": \"\", \"enabled\": true}",
           "\"Edit14\": {\"text\": \"Tech support:\", \"enabled\": true}}, \"features\": "

@@ -5,6 +5,7 @@
 #include "common/VirtualClock.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ struct FormFixture {
         : root(fs::temp_directory_path() / ("quendra-editor-form-" + std::to_string(::getpid()))),
           platform(log), form(platform, clock, DiscPaths(root), nullptr) {
         fs::create_directories(root / "engine/images");
+        fs::create_directories(root / "engine/data");
         form.source =
             DiscDataList({"*Spritecount", "3", "*techsupport", "Support:", "*systemrequirements",
                           "Needs:", "*BEGIN0", "Feature", "no", "f1", "f2", "f3", "*END0"});
@@ -174,4 +176,44 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     window.open();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.features()->count(), 3) << "the unsaved block is gone";
+    EXPECT_EQ(window.features()->currentRow(), -1) << "no title is selected after opening";
+    EXPECT_TRUE(window.features()->selectedItems().isEmpty());
+
+    f.log.str("");
+    int asked = 0;
+    window.askPicture = [&] { return ++asked, std::optional<Picture>(solid(3, 3, 0xFF)); };
+    window.button(6)->click();
+    window.button(3)->click();
+    EXPECT_EQ(asked, 0) << "Load Game Image waits for a title";
+    EXPECT_EQ(f.form.sliderlistA.ItemAt(0).picture().width(), 7);
+    EXPECT_EQ(f.log.str(), "") << "DELETE waits for a title";
+
+    window.features()->setCurrentRow(1);
+    EXPECT_EQ(window.windowTitle(), "1") << "the row selected before reopening loads again";
+}
+
+TEST(EditorForm, APastedLineBreakStaysOnTheFieldsLine) {
+    FormFixture f;
+    Tform1 window(f.form);
+    window.open();
+    window.features()->setCurrentRow(2);
+    QLineEdit* edit = window.field(EditorField::Edit1);
+    edit->setFocus();
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("first\nsecond"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(edit, &press);
+    ASSERT_EQ(edit->text(), QStringLiteral("Roll2first\nsecond")) << "the line edit keeps it";
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(edit, &release);
+
+    const int32_t begin = f.form.editor.source.FindLine("*BEGIN2");
+    EXPECT_EQ(f.form.editor.source.at(begin + 2), "Roll2first second");
+    EXPECT_EQ(edit->text(), "Roll2first second");
+    EXPECT_EQ(f.form.editor.source.at(begin + 3), "r2") << "the next field keeps its line";
+
+    window.button(4)->click();
+    DiscDataList saved;
+    LoadDiscData(saved, f.form.paths(), kDiscDataFile);
+    EXPECT_EQ(saved, f.form.editor.source) << "the saved file reads back line for line";
 }

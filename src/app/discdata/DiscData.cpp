@@ -42,6 +42,34 @@ std::string numberedMarker(std::string_view word, long long number) {
     return std::string(word) + std::to_string(number);
 }
 
+namespace {
+
+bool startsWithText(std::string_view line, std::string_view word) {
+    return line.size() >= word.size() && sameText(line.substr(0, word.size()), word);
+}
+
+bool isMarkerNumber(std::string_view digits) {
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isBlockMarkerLine(std::string_view line) {
+    for (std::string_view word : {"*BEGIN", "*END"}) {
+        if (!startsWithText(line, word))
+            continue;
+        std::string_view rest = line.substr(word.size());
+        return isMarkerNumber(rest) || sameText(rest, "UTILITIES") || sameText(rest, "ADDONS");
+    }
+    return false;
+}
+
 std::optional<int32_t> BlockNumberOf(std::string_view line) {
     if (line.size() != 7 && line.size() != 8)
         return std::nullopt;

@@ -55,6 +55,13 @@ inline std::string endMarker(long long n) {
     return numberedMarker("*END", n);
 }
 
+// A line that a lookup of a block's or a menu section's begin or end marker
+// can find: "*BEGIN" or "*END" in any case, then a block number as markers
+// spell it (decimal, no sign, no leading zero) or "UTILITIES" or "ADDONS".
+// As lookups trim nothing, a blank or any other text after it makes it an
+// ordinary line.
+bool isBlockMarkerLine(std::string_view line);
+
 // For a line of exactly 7 characters, its 7th character; of exactly 8, its 7th
 // and 8th; read as a decimal number. Any other length, or characters that are
 // not digits, give nothing.
