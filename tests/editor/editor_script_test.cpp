@@ -71,6 +71,18 @@ TEST(EditorScript, DisabledFieldsTakeNoTypingAndLoaderErrorsGoToTheErrorBox) {
     EXPECT_EQ(s.takeLog(), "error \"Cannot open file broken.png\"\n");
 }
 
+TEST(EditorScript, TypedTextGoesThroughTheFieldsOwnChecks) {
+    Scripted s;
+    s.run("editor open\neditor select 2\neditor type Edit1 tab\there\x1b"
+          "end\n"
+          "editor type Edit4 *begin3\n");
+    const int32_t begin = s.indexOf("*BEGIN2");
+    EXPECT_EQ(s.lines()[size_t(begin) + 2], "tab here end") << "control characters become blanks";
+    EXPECT_EQ(s.lines()[size_t(begin) + 5], "GAME2\\SETUP.EXE");
+    EXPECT_EQ(s.editor().field(EditorField::Edit4).text, "GAME2\\SETUP.EXE");
+    EXPECT_EQ(s.takeLog(), "msgbox \"A field cannot hold a block marker\"\n");
+}
+
 TEST(EditorScript, CommandsAUserCouldNotGiveAreScriptErrors) {
     const struct {
         const char* script;
