@@ -13,7 +13,10 @@ std::string readDiscFile(const DiscPaths& paths, std::string_view spelled);
 
 // Replaces the file a disc path names with `bytes`: written to a temporary file
 // in the same folder, flushed, then renamed over the old one, so a failed or
-// interrupted write never leaves a truncated file. "Cannot create file %s".
+// interrupted write never leaves a truncated file. A symbolic link is written
+// through to its target and stays a link. Where the folder takes no new file
+// but the file may be written, the file is overwritten in place. A file that
+// may not be written, or cannot be made: "Cannot create file %s".
 void writeDiscFileSafely(const DiscPaths& paths, std::string_view spelled, std::string_view bytes);
 
 // The same two steps on a plain path of this machine.

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace quendra;
@@ -137,6 +144,23 @@ TEST(DiscDataLookup, BlockNumberOfReadsSeventhAndEighthCharacters) {
     EXPECT_EQ(endMarker(0), "*END0");
 }
 
+TEST(DiscDataLookup, BlockMarkerLinesAreTheLinesMarkerLookupsCanFind) {
+    const struct {
+        const char* line;
+        bool marker;
+    } cases[] = {
+        {"*BEGIN10", true},        {"*end3", true},      {"*Begin0", true},    {"*END100", true},
+        {"*BeginUtilities", true}, {"*ENDADDONS", true}, {"*BEGIN10 ", false}, // lookups trim
+                                                                               // nothing
+        {" *BEGIN10", false},      {"*BEGIN010", false}, // numbers are spelled without leading
+                                                         // zeros
+        {"*BEGIN", false},         {"*END", false},      {"*BEGIN-1", false},  {"*BEGIN1x", false},
+        {"*ENDLESS", false},       {"*SUPPORT1", false}, {"BEGIN1", false},    {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isBlockMarkerLine(c.line), c.marker) << '"' << c.line << '"';
+}
+
 class DiscDataFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -146,10 +170,7 @@ class DiscDataFileTest : public ::testing::Test {
         fs::remove_all(root);
         fs::create_directories(root / "Engine" / "DATA");
     }
-    void TearDown() override {
-        fs::permissions(root / "Engine" / "DATA", fs::perms::owner_all);
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     fs::path root;
 };
 
@@ -189,21 +210,99 @@ TEST_F(DiscDataFileTest, MissingFileAndUnwritableFolderGiveTheSystemTexts) {
     }
 }
 
-TEST_F(DiscDataFileTest, FailedSaveLeavesTheOldFileWhole) {
-    DiscPaths paths(root);
-    DiscDataList list;
-    std::ofstream(root / "Engine/DATA/discdata.qdx", std::ios::binary) << "keep\r\n";
-    fs::permissions(root / "Engine" / "DATA", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    try {
-        SaveDiscData(DiscDataList(Lines{"new"}), paths, kDiscDataFile);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(), "Cannot create file engine\\data\\discdata.qdx");
+// Runs `body` as an ordinary user: root passes every permission check, which
+// would hide what a read-only folder or file does. As root the body runs in a
+// child process that gives up its privileges; its failures show in its exit
+// status.
+void asOrdinaryUser(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
     }
-    LoadDiscData(list, paths, kDiscDataFile);
-    EXPECT_EQ(list.lines(), (Lines{"keep"})) << "a failed save leaves the old file whole";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no unprivileged user to run as";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+            ::setuid(nobody->pw_uid) != 0)
+            ::_exit(2);
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the run as an ordinary user failed (status " << status << ")";
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(DiscDataSave, ReadOnlyFoldersFilesAndLinks) {
+    using P = fs::perms;
+    const P readOnlyFolder = P::owner_read | P::owner_exec;
+    const P writableFile = P::owner_read | P::owner_write;
+    const struct {
+        const char* what;
+        P folder;
+        P file;
+        // The disc data file is a link to a file in the folder "store".
+        bool link;
+        P storeFolder;
+        bool saved;
+    } cases[] = {
+        {"a writable folder", P::owner_all, writableFile, false, P::owner_all, true},
+        {"a read-only folder: written in place", readOnlyFolder, writableFile, false, P::owner_all,
+         true},
+        {"a read-only file", P::owner_all, P::owner_read, false, P::owner_all, false},
+        {"a read-only file in a read-only folder", readOnlyFolder, P::owner_read, false,
+         P::owner_all, false},
+        {"a link: its target is replaced", P::owner_all, writableFile, true, P::owner_all, true},
+        {"a link into a read-only folder", P::owner_all, writableFile, true, readOnlyFolder, true},
+        {"a link to a read-only file", P::owner_all, P::owner_read, true, P::owner_all, false},
+    };
+    asOrdinaryUser([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const fs::path root =
+                fs::temp_directory_path() / ("quendra-save-" + std::to_string(::getpid()));
+            const fs::path folder = root / "Engine/DATA";
+            const fs::path store = root / "store";
+            fs::create_directories(folder);
+            fs::create_directories(store);
+            const fs::path target = c.link ? store / "real.qdx" : folder / "discdata.qdx";
+            std::ofstream(target, std::ios::binary) << "keep\r\n";
+            if (c.link)
+                fs::create_symlink("../../store/real.qdx", folder / "discdata.qdx");
+            fs::permissions(target, c.file);
+            fs::permissions(store, c.storeFolder);
+            fs::permissions(folder, c.folder);
+
+            std::string error;
+            try {
+                SaveDiscData(DiscDataList(Lines{"new", "lines"}), DiscPaths(root), kDiscDataFile);
+            } catch (const Error& e) {
+                error = e.message();
+            }
+            EXPECT_EQ(error, c.saved ? "" : "Cannot create file engine\\data\\discdata.qdx");
+            EXPECT_EQ(fileBytes(target), c.saved ? "new\r\nlines\r\n" : "keep\r\n");
+            EXPECT_EQ(fs::is_symlink(folder / "discdata.qdx"), c.link);
+            EXPECT_EQ(fs::status(target).permissions(), c.file) << "permissions are kept";
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+                << "no temporary file is left behind";
+            EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()),
+                      c.link ? 1 : 0);
+
+            fs::permissions(folder, P::owner_all);
+            fs::permissions(store, P::owner_all);
+            fs::remove_all(root);
+        }
+    });
 }
 
 } // namespace
