@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace quendra {
 
 // Sound output through SDL's audio subsystem: SDL calls back on its own
 // thread for each block of samples and the mixer fills it. Where SDL has no
 // working driver (the default one on a machine without a sound card) open()
-// answers false and the program stays silent.
+// answers false and the program stays silent, after one line on stderr.
 class SdlAudioDevice : public AudioDevice {
   public:
     SdlAudioDevice() = default;
@@ -22,6 +24,8 @@ class SdlAudioDevice : public AudioDevice {
     void close() override;
 
   private:
+    // Starts SDL's audio and opens the device; the error, empty on success.
+    std::string openDevice(uint32_t rate, uint16_t channels);
     static void fill(void* self, Uint8* stream, int length);
 
     SDL_AudioDeviceID device_ = 0;

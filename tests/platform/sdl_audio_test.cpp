@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace quendra;
 
@@ -51,6 +56,31 @@ std::optional<size_t> overlapDelay(const std::vector<int16_t>& captured, size_t 
             return d;
     }
     return std::nullopt;
+}
+
+// Everything written to the process's stderr (the descriptor, as the sound
+// libraries under SDL write) while `run` runs.
+template <typename Run> std::string stderrOf(Run run) {
+    auto file = std::filesystem::temp_directory_path() /
+                ("quendra-sdl-stderr-" + std::to_string(::getpid()) + ".txt");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int capture = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(capture, STDERR_FILENO);
+    ::close(capture);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::ifstream in(file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    return text;
+}
+
+bool defaultAction(int signal) {
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
 } // namespace
@@ -101,4 +131,35 @@ TEST(SdlAudioDevice, WithoutAWorkingDriverTheSoundStaysOffAndWavesAreSilent) {
     EXPECT_FALSE(waves.FindWave("klick").Initialized());
     waves.FindWave("klick").PlayWave(false);
     waves.FindWave("rollover").PlayWave(true);
+}
+
+TEST(SdlAudioDevice, WithoutSoundOneLineSaysSoAndTheSoundLibrariesStayQuiet) {
+    const struct {
+        const char* driver;
+        const char* device;
+    } cases[] = {
+        {"no-such-driver", ""},
+        // ALSA writes its own lines for a device it cannot open.
+        {"alsa", "quendra-no-such-device"},
+    };
+    for (const auto& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("AUDIODEV", c.device, 1);
+        SdlAudioDevice device;
+        bool opened = true;
+        std::string said = stderrOf([&] { opened = device.open(22050, 1); });
+        EXPECT_FALSE(opened) << c.driver;
+        EXPECT_TRUE(std::regex_match(said, std::regex("quendra: no sound: [^\n]+\n")))
+            << c.driver << " said: " << said;
+    }
+    unsetenv("AUDIODEV");
+}
+
+TEST(SdlAudioDevice, LeavesTheStopSignalsToTheProgram) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.open(22050, 1));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_TRUE(defaultAction(signal)) << "SDL took signal " << signal;
+    device.close();
 }
