@@ -8,6 +8,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace quendra;
 
@@ -54,6 +61,107 @@ TEST(ReadmeDocument, ParagraphsRunsAndSizesAt96PixelsPerInch) {
         << "twice as large in a doubled window";
     setReadmeDocument(document, RichText{});
     EXPECT_TRUE(document.isEmpty()) << "an empty text clears the viewer";
+}
+
+QTextBlockFormat blockFormat(const QTextDocument& document, int n) {
+    return document.findBlockByNumber(n).blockFormat();
+}
+
+Qt::Alignment horizontal(const QTextBlockFormat& format) {
+    return format.alignment() & Qt::AlignHorizontal_Mask;
+}
+
+using Tabs = QList<QTextOption::Tab>;
+
+TEST(ReadmeDocument, ParagraphAlignmentIndentsSpacingAndTabsAt96PixelsPerInch) {
+    const RichText text =
+        parseRtf(R"({\rtf1\deftab360 \pard\qc\sb240\sa120 Centre\par\pard\qr\li720\ri360 Right\par)"
+                 R"(\pard\qj Justified\par\pard\li720\fi-360 \bullet\tab Hanging\par)"
+                 R"(\pard\li360\fi-360\tx360\tx1440 \bullet\tab a\tab b\par)"
+                 R"(\pard\li-200\fi-300\ri-90 Kept inside})");
+    QTextDocument document;
+    setReadmeDocument(document, text);
+    ASSERT_EQ(document.blockCount(), 6);
+
+    EXPECT_EQ(horizontal(blockFormat(document, 0)), Qt::AlignHCenter);
+    EXPECT_EQ(blockFormat(document, 0).topMargin(), 16) << "240 twips are a sixth of an inch";
+    EXPECT_EQ(blockFormat(document, 0).bottomMargin(), 8);
+    EXPECT_EQ(horizontal(blockFormat(document, 1)), Qt::AlignRight);
+    EXPECT_EQ(blockFormat(document, 1).leftMargin(), 48);
+    EXPECT_EQ(blockFormat(document, 1).rightMargin(), 24);
+    EXPECT_EQ(horizontal(blockFormat(document, 2)), Qt::AlignJustify);
+    EXPECT_EQ(horizontal(blockFormat(document, 3)), Qt::AlignLeft);
+    EXPECT_EQ(blockFormat(document, 3).leftMargin(), 48);
+    EXPECT_EQ(blockFormat(document, 3).textIndent(), -24);
+    EXPECT_EQ(blockFormat(document, 3).tabPositions(),
+              Tabs{QTextOption::Tab(24, QTextOption::LeftTab)})
+        << "a hanging paragraph stops at its left indent";
+    EXPECT_EQ(blockFormat(document, 4).tabPositions(),
+              (Tabs{QTextOption::Tab(24, QTextOption::LeftTab),
+                    QTextOption::Tab(96, QTextOption::LeftTab)}))
+        << "its own stops, from where its first line starts";
+    EXPECT_EQ(blockFormat(document, 5).leftMargin(), 0);
+    EXPECT_EQ(blockFormat(document, 5).textIndent(), 0);
+    EXPECT_EQ(blockFormat(document, 5).rightMargin(), 0);
+    EXPECT_EQ(document.defaultTextOption().tabStopDistance(), 24);
+
+    setReadmeDocument(document, text, 2);
+    EXPECT_EQ(blockFormat(document, 1).leftMargin(), 96) << "twice as far in a doubled window";
+    EXPECT_EQ(blockFormat(document, 3).tabPositions(),
+              Tabs{QTextOption::Tab(48, QTextOption::LeftTab)});
+}
+
+// The x at which the text after the first tab of a block starts, and the x of
+// the block's second line.
+std::pair<qreal, qreal> afterTabAndSecondLine(const QTextBlock& block) {
+    const QTextLayout* layout = block.layout();
+    const int afterTab = block.text().indexOf('\t') + 1;
+    return {layout->lineAt(0).cursorToX(afterTab), layout->lineAt(1).x()};
+}
+
+TEST(ReadmeViewer, ReadmeMadeByPandocShowsItsHeadingEmphasisListAndTable) {
+    char folderName[] = "/tmp/quendra-readme-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderName), nullptr);
+    const std::filesystem::path folder = folderName;
+    std::ofstream(folder / "readme.md")
+        << "# Star Courier\n\n"
+           "Deliver *parcels* across a **war-torn** galaxy, na\u00efve \u0416.\n\n"
+           "- a bullet item long enough to wrap in the narrow readme panel of the menu\n"
+           "- second\n\n"
+           "| Key | Action |\n|-----|--------|\n| F1 | Help |\n\nHave fun.\n";
+    ASSERT_EQ(std::system(("pandoc -s -t rtf -o '" + (folder / "readme.rtf").string() + "' '" +
+                           (folder / "readme.md").string() + "'")
+                              .c_str()),
+              0)
+        << "pandoc is installed by scripts/install-deps";
+    std::ifstream in(folder / "readme.rtf", std::ios::binary);
+    const std::string rtf{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove_all(folder);
+
+    QWidget screen;
+    screen.resize(792, 573);
+    ReadmeViewer viewer(&screen);
+    viewer.setText(readReadmeText(rtf));
+    screen.show();
+    viewer.show();
+    const QTextDocument& document = viewer.document();
+    EXPECT_EQ(document.toPlainText().toStdString(),
+              "Star Courier\nDeliver parcels across a war-torn galaxy, na\u00efve \u0416.\n"
+              "\u2022\ta bullet item long enough to wrap in the narrow readme panel of the menu\n"
+              "\u2022\tsecond\nKey\tAction\nF1\tHelp\n\nHave fun.");
+
+    EXPECT_EQ(formatAt(document, 0).font().weight(), QFont::Bold);
+    const int parcels = document.toPlainText().indexOf("parcels");
+    EXPECT_TRUE(formatAt(document, parcels).font().italic());
+    EXPECT_EQ(formatAt(document, document.toPlainText().indexOf("war-torn")).font().weight(),
+              QFont::Bold);
+    EXPECT_GT(blockFormat(document, 1).bottomMargin(), 0) << "pandoc's space after a paragraph";
+
+    const QTextBlock bullet = document.findBlockByNumber(2);
+    ASSERT_GE(bullet.layout()->lineCount(), 2) << "the item wraps in the 283-pixel panel";
+    const auto [afterTab, secondLine] = afterTabAndSecondLine(bullet);
+    EXPECT_NEAR(afterTab, secondLine, 0.5) << "the item's text lines up beside its bullet";
+    EXPECT_GT(bullet.layout()->lineAt(1).x(), bullet.layout()->lineAt(0).x());
 }
 
 TEST(ReadmeViewer, WhitePanelWithAReadOnlyScrollingTextControl) {
