@@ -38,7 +38,7 @@ std::optional<BlockLines> wholeBlock(const DiscDataList& list, int32_t n) {
 
 std::optional<int32_t> markerLineIndex(const DiscDataList& list, std::string_view marker) {
     int32_t at = list.FindLine(marker);
-    if (at < 0)
+    if (at < 0 || (at + 1 < list.count() && isBlockMarkerLine(list.at(at + 1))))
         return std::nullopt;
     return at + 1;
 }

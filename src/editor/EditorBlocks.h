@@ -32,7 +32,8 @@ struct BlockLines {
 std::optional<BlockLines> wholeBlock(const DiscDataList& list, int32_t n);
 
 // Where the line after a whole-file marker ("*techsupport") stands, if the
-// marker is there.
+// marker is there and its line has not gone missing (a block marker in its
+// place belongs to that block).
 std::optional<int32_t> markerLineIndex(const DiscDataList& list, std::string_view marker);
 
 // Replaces the line at `index`; at the place just past the last line the

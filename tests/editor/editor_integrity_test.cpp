@@ -60,6 +60,14 @@ Lines markerInsideBlock2() {
     return lines;
 }
 
+// The requirements caption has lost its line: the feature block's begin
+// marker follows the caption marker.
+Lines captionWithoutItsLine() {
+    Lines lines = TestDisc::discDataLines(4);
+    lines.erase(lines.begin() + std::ptrdiff_t(find(lines, "System requirements:")));
+    return lines;
+}
+
 struct Sequence {
     const char* what;
     int slots;
@@ -140,6 +148,13 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
              f.click(Button3Click);
          },
          [](Lines&) {}, "msgbox \"This title has no end marker\"\n"},
+        {"a caption marker without its line", 4, captionWithoutItsLine(),
+         [](Opened& f) {
+             f.select(1);
+             EXPECT_EQ(f.editor().field(F::Edit13).text, "");
+             f.type(F::Edit13, "Needs:");
+         },
+         [](Lines&) {}, ""},
         {"a stale row after reopening",
          3,
          {},
