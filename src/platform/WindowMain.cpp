@@ -9,6 +9,7 @@
 #include "platform/QtPlatform.h"
 #include "platform/QtTimerHost.h"
 #include "platform/SdlAudioDevice.h"
+#include "platform/StopSignals.h"
 #include "platform/WindowScriptRunner.h"
 
 #include <QApplication>
@@ -76,11 +77,13 @@ int runWindow(const Options& options, int argc, char** argv) {
     std::error_code ec;
     std::filesystem::current_path(disc, ec);
 
+    StopSignals stopSignals;
     QtPlatform platform;
     QtTimerHost timers;
     SdlAudioDevice audio;
     TMainForm form(platform, timers, DiscPaths(disc), &audio);
     form.FormCreate();
+    stopSignals.onStop = [&form] { form.handleEvent([&form] { form.ShutDown(); }); };
 
     MainWindow window(form, platform, options);
     Tform1 editorForm(form);
