@@ -149,13 +149,24 @@ TEST(DiscDataLookup, BlockMarkerLinesAreTheLinesMarkerLookupsCanFind) {
         const char* line;
         bool marker;
     } cases[] = {
-        {"*BEGIN10", true},        {"*end3", true},      {"*Begin0", true},    {"*END100", true},
-        {"*BeginUtilities", true}, {"*ENDADDONS", true}, {"*BEGIN10 ", false}, // lookups trim
-                                                                               // nothing
-        {" *BEGIN10", false},      {"*BEGIN010", false}, // numbers are spelled without leading
-                                                         // zeros
-        {"*BEGIN", false},         {"*END", false},      {"*BEGIN-1", false},  {"*BEGIN1x", false},
-        {"*ENDLESS", false},       {"*SUPPORT1", false}, {"BEGIN1", false},    {"", false},
+        {"*BEGIN10", true},
+        {"*end3", true},
+        {"*Begin0", true},
+        {"*END100", true},
+        {"*BeginUtilities", true},
+        {"*ENDADDONS", true},
+        // Lookups trim nothing and spell numbers without leading zeros.
+        {"*BEGIN10 ", false},
+        {" *BEGIN10", false},
+        {"*BEGIN010", false},
+        {"*BEGIN", false},
+        {"*END", false},
+        {"*BEGIN-1", false},
+        {"*BEGIN1x", false},
+        {"*ENDLESS", false},
+        {"*SUPPORT1", false},
+        {"BEGIN1", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isBlockMarkerLine(c.line), c.marker) << '"' << c.line << '"';
