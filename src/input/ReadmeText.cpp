@@ -65,13 +65,18 @@ RichText parsePlainText(std::string_view bytes) {
         bytes.remove_prefix(3);
     CodePageDecoder decoder;
     const int32_t codePage = plainTextCodePage(bytes, decoder);
+    // DOS text was laid out on a screen of fixed-pitch cells: its boxes only
+    // close in a fixed-pitch face.
+    RichTextFormat format;
+    if (codePage == kCodePageDos)
+        format.face = "Courier New";
     RichText document;
     auto endLine = [&](std::string_view line) {
         RichTextParagraph paragraph;
         std::string text;
         decoder.decode(codePage, line, text);
         if (!text.empty())
-            paragraph.runs.push_back(RichTextRun{std::move(text), {}});
+            paragraph.runs.push_back(RichTextRun{std::move(text), format});
         document.paragraphs.push_back(std::move(paragraph));
     };
     size_t start = 0;

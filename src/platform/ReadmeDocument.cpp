@@ -1,5 +1,6 @@
 #include "platform/ReadmeDocument.h"
 
+#include "common/Text.h"
 #include "gfx/Fonts.h"
 
 #include <QTextCursor>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace quendra {
 
@@ -23,10 +25,24 @@ struct Sizing {
     int scale;
 };
 
+// Word processors of the time named a face together with its character set
+// ("Arial CE", "Times New Roman CYR"), and Windows found the face itself
+// under such a name; fontconfig knows only the face.
+std::string faceWithoutCharacterSet(std::string face) {
+    for (std::string_view set : {" CE", " CYR", " Greek", " Tur", " Baltic"}) {
+        const size_t cut = face.size() - std::min(face.size(), set.size());
+        if (cut > 0 && sameText(std::string_view(face).substr(cut), set)) {
+            face.resize(cut);
+            break;
+        }
+    }
+    return face;
+}
+
 QTextCharFormat charFormat(const RichTextFormat& format, int32_t defaultPointSize, Sizing sizing) {
     const int32_t halfPoints = format.halfPoints > 0 ? format.halfPoints : defaultPointSize * 2;
     TFont font;
-    font.Name = format.face.empty() ? kViewerFace : format.face;
+    font.Name = format.face.empty() ? kViewerFace : faceWithoutCharacterSet(format.face);
     font.Height = -std::max(
         1, int32_t(std::lround(halfPoints * TFont::PixelsPerInch / 144.0 * sizing.scale)));
     font.Style = {};

@@ -231,6 +231,11 @@ TEST(Rtf, PlainTextIsUtf8DosOrWindowsText) {
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(parsePlainText(c.input).plainText(), c.text) << c.input;
+
+    EXPECT_EQ(parsePlainText("\xDA\xC4\xBF").paragraphs[0].runs[0].format.face, "Courier New")
+        << "DOS boxes close only in a fixed-pitch face";
+    EXPECT_EQ(parsePlainText("caf\xe9").paragraphs[0].runs[0].format, RichTextFormat{});
+    EXPECT_EQ(parsePlainText("caf\xc3\xa9").paragraphs[0].runs[0].format, RichTextFormat{});
 }
 
 TEST(Rtf, ParagraphAlignmentIndentsSpacingAndTabStops) {

@@ -56,6 +56,16 @@ TEST(ReadmeDocument, ParagraphsRunsAndSizesAt96PixelsPerInch) {
     EXPECT_EQ(plain.foreground().color(), QColor(Qt::black));
     EXPECT_EQ(formatAt(document, document.characterCount() - 2).font().family(), "Courier New");
 
+    const RichText faces =
+        parseRtf(R"({\rtf1{\fonttbl\f0 Arial CE;\f1 Times New Roman CYR;\f2 Arial Greek;\f3 CE;})"
+                 R"(\f0 a\f1 b\f2 c\f3 d})");
+    QTextDocument named;
+    setReadmeDocument(named, faces);
+    EXPECT_EQ(formatAt(named, 0).font().family(), "Liberation Sans") << "Arial CE is Arial";
+    EXPECT_EQ(formatAt(named, 1).font().family(), "Times New Roman");
+    EXPECT_EQ(formatAt(named, 2).font().family(), "Liberation Sans");
+    EXPECT_EQ(formatAt(named, 3).font().family(), "CE");
+
     setReadmeDocument(document, text, 2);
     EXPECT_EQ(formatAt(document, red + 3).font().pixelSize(), 24)
         << "twice as large in a doubled window";
