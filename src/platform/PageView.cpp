@@ -5,6 +5,7 @@
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
 #include "pages/PageCommands.h"
+#include "platform/OwnEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,16 +88,16 @@ void withoutSandboxNotice(QtMsgType type, const QMessageLogContext& context, con
 
 void prepareWebEngine() {
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        setOwnVariable("QTWEBENGINE_DISABLE_SANDBOX", "1");
         defaultMessageHandler = qInstallMessageHandler(withoutSandboxNotice);
     }
     // Chromium's own diagnostics (a missing GPU, for one) are of no use to
     // the user; only its fatal errors reach stderr, unless asked otherwise.
     QByteArray chromiumFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!chromiumFlags.contains("--log-level"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags.isEmpty()
-                                                  ? QByteArray("--log-level=3")
-                                                  : chromiumFlags + " --log-level=3");
+        setOwnVariable("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags.isEmpty()
+                                                         ? QByteArray("--log-level=3")
+                                                         : chromiumFlags + " --log-level=3");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
 }

@@ -19,7 +19,9 @@ class TMainForm;
 // exists. Chromium refuses to start as root with its sandbox on, so the
 // sandbox is switched off for this process then, unless the user has set
 // QTWEBENGINE_DISABLE_SANDBOX either way. WebEngine's informational log
-// lines are dropped (QT_LOGGING_RULES still overrides that).
+// lines are dropped (QT_LOGGING_RULES still overrides that). What it sets
+// in the environment is for this process only: programs it starts do not
+// inherit it.
 void prepareWebEngine();
 
 // Where the page view goes on a screen picture drawn at `origin`, `scale`

@@ -2,6 +2,7 @@
 
 #include "app/EffectLog.h"
 #include "input/ShellOpen.h"
+#include "platform/OwnEnvironment.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -33,8 +34,12 @@ void ShellLauncher::open(const std::string& name) {
     QStringList arguments;
     for (const std::string& argument : command.arguments)
         arguments << QString::fromStdString(argument);
-    if (!QProcess::startDetached(QString::fromStdString(command.program), arguments,
-                                 QString::fromStdString(command.workingDirectory.string())))
+    QProcess process;
+    process.setProgram(QString::fromStdString(command.program));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(command.workingDirectory.string()));
+    process.setProcessEnvironment(launchEnvironment());
+    if (!process.startDetached())
         std::cerr << "quendra: cannot open " << shown << ": " << command.program
                   << " failed to start\n";
 }

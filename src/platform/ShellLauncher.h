@@ -9,7 +9,8 @@
 namespace quendra {
 
 // The window's shell: opens a name the way this machine can (see
-// planShellOpen) in a process of its own that the program never waits for.
+// planShellOpen) in a process of its own that the program never waits for,
+// with the environment the program was given (see launchEnvironment).
 // Nothing is shown when that fails; one line on stderr says why. With a log
 // file, each name is recorded there as `shell "<name>"` instead.
 class ShellLauncher {

@@ -1,8 +1,10 @@
+#include "platform/OwnEnvironment.h"
 #include "platform/ShellLauncher.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,8 @@ struct LaunchDisc {
         write("Exes/install.sh", "#!/bin/sh\npwd > \"$QUENDRA_TEST_MARKER.tmp\"\n"
                                  "mv \"$QUENDRA_TEST_MARKER.tmp\" \"$QUENDRA_TEST_MARKER\"\n");
         write("Exes/broken.sh", "#!/nonexistent/interpreter\n");
+        write("Exes/env.sh", "#!/bin/sh\nenv > \"$QUENDRA_TEST_MARKER.tmp\"\n"
+                             "mv \"$QUENDRA_TEST_MARKER.tmp\" \"$QUENDRA_TEST_MARKER\"\n");
         ::setenv("QUENDRA_TEST_MARKER", marker.c_str(), 1);
     }
     ~LaunchDisc() {
@@ -32,14 +36,19 @@ struct LaunchDisc {
         std::ofstream(root / relative) << text;
         fs::permissions(root / relative, fs::perms::owner_all);
     }
-    // The marker's text once the script has written it, or "" after 10 s.
+    // The marker's first line once the script has written it, or "" after
+    // 10 s.
     std::string waitForMarker() const {
+        std::string text = waitForMarkerText();
+        return text.substr(0, text.find('\n'));
+    }
+    std::string waitForMarkerText() const {
         for (int i = 0; i < 1000 && !fs::exists(marker); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(marker);
-        std::string line;
-        std::getline(in, line);
-        return line;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     fs::path root = fs::temp_directory_path() / ("quendra-launch-" + std::to_string(::getpid()));
@@ -53,6 +62,26 @@ TEST(ShellLauncher, StartsANativeProgramInTheDiscRootWithoutWaiting) {
     launcher.open("EXES\\INSTALL.SH");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(disc.waitForMarker(), fs::canonical(disc.root).string());
+}
+
+// What the program sets in its environment for itself (the page engine's
+// sandbox switch when run as root, its log level) stays out of the programs
+// it starts; everything else of the environment reaches them.
+TEST(ShellLauncher, StartedProgramsGetTheEnvironmentTheProgramWasGiven) {
+    LaunchDisc disc;
+    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--user-flag", 1);
+    setOwnVariable("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    setOwnVariable("QTWEBENGINE_CHROMIUM_FLAGS", "--user-flag --log-level=3");
+    ASSERT_STREQ(std::getenv("QTWEBENGINE_DISABLE_SANDBOX"), "1") << "set for the program itself";
+
+    ShellLauncher launcher{DiscPaths(disc.root)};
+    launcher.open("Exes/env.sh");
+    const std::string env = "\n" + disc.waitForMarkerText();
+    EXPECT_EQ(env.find("\nQTWEBENGINE_DISABLE_SANDBOX="), std::string::npos) << env;
+    EXPECT_NE(env.find("\nQTWEBENGINE_CHROMIUM_FLAGS=--user-flag\n"), std::string::npos) << env;
+    EXPECT_NE(env.find("\nQUENDRA_TEST_MARKER=" + disc.marker.string() + "\n"), std::string::npos)
+        << env;
 }
 
 TEST(ShellLauncher, FailuresShowNothingButOneLineOnStderr) {
