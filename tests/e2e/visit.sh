@@ -206,6 +206,9 @@ data = open(sys.argv[1], 'rb').read()
 title = 'READMES\\LEVIATHN.RTF'.encode('utf-16-be').replace(b'\\', b'\\\\')
 sys.exit(0 if b'/Title (\xfe\xff' + title + b')' in data else 1)
 PY
+# At the readme's own sizes: the 20-point title and 10-point body text.
+python3 "$(dirname "$E2E_LIB")/printed.py" printed.pdf Leviathan=20 Captain=10 ||
+    fail "the printed readme is not at its own point sizes"
 press 10 200 # a press away from the buttons ends the print action
 
 # Banners: the middle one has rotated after 10 s, and a click on it starts
