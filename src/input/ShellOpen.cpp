@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -12,10 +13,19 @@ namespace fs = std::filesystem;
 namespace quendra {
 
 void ShellOpen(TMainForm& form, const std::string& name) {
+    if (!staysOnDisc(name, form.paths())) {
+        std::cerr << "quendra: \"" << name << "\" lies outside the disc; refused\n";
+        return;
+    }
     form.platform().shellOpen(name);
 }
 
 namespace {
+
+bool isDriveLetter(std::string_view name) {
+    return name.size() >= 2 && name[1] == ':' &&
+           ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+}
 
 bool isSchemeCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -45,6 +55,37 @@ std::string lowerExtension(const fs::path& file) {
 }
 
 } // namespace
+
+bool climbsAboveStart(std::string_view path) {
+    int depth = 0;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+bool staysOnDisc(std::string_view name, const DiscPaths& paths) {
+    if (isAddress(name))
+        return true;
+    if (const std::string root = paths.currentDirectoryText(); name.starts_with(root))
+        name.remove_prefix(root.size());
+    else if (isDriveLetter(name))
+        name.remove_prefix(2);
+    else if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return false;
+    return !climbsAboveStart(name);
+}
 
 bool isAddress(std::string_view name) {
     const size_t colon = name.find(':');

@@ -40,22 +40,7 @@ bool leavesDiscRoot(std::string_view path) {
         return true;
     if (path.size() >= 2 && path[1] == ':')
         return true;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                return true;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return false;
+    return climbsAboveStart(path);
 }
 
 } // namespace

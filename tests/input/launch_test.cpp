@@ -1,8 +1,10 @@
 #include "InputFixture.h"
+#include "PressDisc.h"
 #include "input/ShellOpen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -136,6 +138,92 @@ TEST(ShellOpen, WineIsLookedForOnPath) {
     EXPECT_TRUE(programOnPath("wine"));
     EXPECT_FALSE(programOnPath("tools")) << "a folder is no program";
     ::setenv("PATH", saved.c_str(), 1);
+}
+
+// Names from the disc data stay on the disc: relative paths below its root,
+// drive letters through the drive map, addresses; never a path of the
+// machine itself.
+TEST(ShellOpen, DiscPathsMustStayOnTheDisc) {
+    const DiscPaths disc("/cd");
+    const std::pair<const char*, bool> cases[] = {
+        {"Exes/setup.exe", true},
+        {"COURIER\\SETUP.EXE", true},
+        {"a/../b.exe", true},
+        {"./x", true},
+        {"", true},
+        {"/cd/exes/x.sh", true},
+        {"c:/editorstation.txt", true},
+        {"C:\\WINDOWS\\NOTEPAD.EXE", true},
+        {"http://example.invalid/../../x", true},
+        {"mailto:editor@example.invalid", true},
+        {"../x.exe", false},
+        {"exes/../../x", false},
+        {"..\\..\\bin\\sh", false},
+        {"/bin/sh", false},
+        {"\\bin\\sh", false},
+        {"/cd/../bin/sh", false},
+        {"/cdrom/x", false},
+        {"c:/../../etc/passwd", false},
+        {"C:..\\x", false},
+    };
+    for (const auto& [name, stays] : cases)
+        EXPECT_EQ(staysOnDisc(name, disc), stays) << name;
+}
+
+// A program path of the disc data that leaves the disc is not started, from
+// any of the places that start one: the install picture (ExePath), a mascot
+// or support row ("*X"), a banner's command, a utility's program line.
+TEST(ShellOpen, DiscDataPathsLeavingTheDiscAreRefusedWithOneLineOnStderr) {
+    TestDisc disc(4);
+    auto lines = test::pressDiscLines();
+    *(std::find(lines.begin(), lines.end(), "*BEGIN1") + 5) = "/bin/sh";
+    *std::find(lines.begin(), lines.end(), "*Xtools\\run.exe") = "*X..\\..\\bin\\sh";
+    *std::find(lines.begin(), lines.end(), "abc.exe") = "UTILS/../../../usr/bin/xterm";
+    disc.writeDiscData(lines);
+    struct Case {
+        const char* what;
+        std::function<void(StartedForm&)> act;
+    } cases[] = {
+        {"install",
+         [](StartedForm& s) {
+             s.form.state.selectedSlot = 1;
+             s.form.state.hoverKey = "*installnow";
+             s.press();
+         }},
+        {"support row",
+         [](StartedForm& s) {
+             s.form.state.hoverKey = "support";
+             s.press();
+             s.form.state.hoverKey = "none";
+             s.form.state.menuHoverItem = 2;
+             s.press();
+         }},
+        {"utility row",
+         [](StartedForm& s) {
+             s.form.state.hoverKey = "utility";
+             s.press();
+             s.form.state.hoverKey = "none";
+             s.form.state.menuHoverItem = 0;
+             s.press();
+         }},
+        {"banner",
+         [](StartedForm& s) {
+             s.form.state.pendingCommand = "..\\..\\..\\bin\\sh";
+             s.form.launchit.setEnabled(true);
+             s.clock.advance(600);
+         }},
+    };
+    for (const Case& c : cases) {
+        StartedForm s(disc);
+        s.form.state.hoverTile = -1;
+        s.effects();
+        testing::internal::CaptureStderr();
+        c.act(s);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.effects().find("shell"), std::string::npos) << c.what;
+        EXPECT_NE(err.find("lies outside the disc; refused"), std::string::npos) << c.what << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << err;
+    }
 }
 
 } // namespace
