@@ -122,6 +122,16 @@ bool runLengthAllowed(const DibHeader& h) {
     return depthMatches && h.height > 0 && runLengthSizeAllowed(h.width, h.height);
 }
 
+// Writers may leave a gap before the pixels, or carry a longer colour table
+// than the colours-used field counts; the file header's pixel offset then says
+// where the pixels are. An offset that points back into the headers or table,
+// or past the end of the image, says nothing reliable and is not followed.
+void skipToPixelOffset(ByteReader& r, uint32_t pixelOffset) {
+    if (pixelOffset > r.position() && pixelOffset - r.position() < r.remaining()) {
+        r.skip(pixelOffset - r.position());
+    }
+}
+
 bool isBitFields16(const Picture::Data& d) {
     bool rgb555 = d.redMask == 0x7C00 && d.greenMask == 0x03E0 && d.blueMask == 0x001F;
     bool rgb565 = d.redMask == 0xF800 && d.greenMask == 0x07E0 && d.blueMask == 0x001F;
@@ -218,6 +228,7 @@ Picture::Data readBitmap(std::string_view bytes) {
     if (fileHeader.substr(0, 2) != "BM") {
         throw Error(kBitmapInvalid);
     }
+    uint32_t pixelOffset = ByteReader(fileHeader.substr(10)).u32();
 
     uint32_t headerSize = r.u32();
     DibHeader h;
@@ -256,6 +267,7 @@ Picture::Data readBitmap(std::string_view bytes) {
         colorCount = uint64_t(1) << h.bitCount;
     }
     readColorTable(r, colorCount, entrySize, d);
+    skipToPixelOffset(r, pixelOffset);
 
     uint64_t rowsSize = dibRowLength(d.bitCount, d.width) * uint64_t(d.height);
     uint64_t pixelCount = h.imageSize != 0 ? h.imageSize : rowsSize;

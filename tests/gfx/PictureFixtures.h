@@ -113,7 +113,7 @@ inline std::string bitmapPayload(const std::string& dib, uint32_t pixelOffset = 
     std::string image(magic);
     put32(image, uint32_t(14 + dib.size()));
     put32(image, 0);
-    put32(image, pixelOffset); // not used by the reader
+    put32(image, pixelOffset); // 0: the pixels follow the colour table
     image += dib;
     return le32(uint32_t(image.size())) + image;
 }

@@ -115,6 +115,8 @@ TEST(PictureErrors, MalformedBitmapPayloads) {
         {"rows cut short inside the image",
          le32(uint32_t(good.size() - 5)) + good.substr(4, good.size() - 5),
          "Bitmap image is not valid"},
+        {"rows cut short after the pixel offset", bitmapPayload(ok.bytes(), 14 + 40 + 2),
+         "Bitmap image is not valid"},
         {"length past the payload", good.substr(0, good.size() - 1), "Stream read error"},
         {"file header cut short", le32(10) + "BM" + std::string(8, '\0'), "Stream read error"},
         {"run length over the cap", with([](Dib& d) {

@@ -16,6 +16,9 @@ constexpr TColor kRed = RGB(255, 0, 0);
 constexpr TColor kGreen = RGB(0, 255, 0);
 constexpr TColor kBlue = RGB(0, 0, 255);
 
+// Colours: index 0 black, 1 red, 2 green, 3 blue.
+const std::vector<TColor> kFourColors = {clBlack, kRed, kGreen, kBlue};
+
 Pixel px(uint8_t r, uint8_t g, uint8_t b) {
     return pixelFromRGB(r, g, b);
 }
@@ -218,6 +221,61 @@ TEST(PictureBitmap, CoreHeaderIsWrittenBackAsACoreHeader) {
     EXPECT_EQ(picture.writePayload(), payload);
 }
 
+TEST(PictureBitmap, PixelsStartAtTheFileHeaderOffsetOnlyWhenItLiesPastTheTableInsideTheImage) {
+    Pixel k = px(0, 0, 0), r = px(255, 0, 0), g = px(0, 255, 0), b = px(0, 0, 255);
+    const std::string rows = row({1, 2}) + row({3, 0}); // bottom row first
+    const std::string junk(6, '\x02');
+    const uint32_t afterTable = 14 + 40 + 16;
+    Dib eightBit{.width = 2,
+                 .height = 2,
+                 .bitCount = 8,
+                 .colorsUsed = 4,
+                 .colors = kFourColors,
+                 .pixels = junk + rows};
+    Dib fewerColorsUsed = eightBit;
+    fewerColorsUsed.colorsUsed = 2; // the table still carries four entries
+    fewerColorsUsed.pixels = row({0, 1}) + row({1, 0});
+    Dib noGap = eightBit;
+    noGap.pixels = rows;
+    Dib core{.headerSize = 12,
+             .width = 2,
+             .height = 1,
+             .bitCount = 1,
+             .colors = {kBlue, kRed},
+             .pixels = junk + row({0b01000000})};
+    const std::string runs("\x01\x01\x01\x02\x00\x00\x01\x03\x01\x00\x00\x01", 12);
+    Dib runLength = eightBit;
+    runLength.compression = 1;
+    runLength.imageSize = uint32_t(runs.size());
+    runLength.pixels = junk + runs;
+    struct Case {
+        const char* name;
+        Dib dib;
+        uint32_t pixelOffset;
+        std::vector<Pixel> expected;
+    };
+    const Case cases[] = {
+        {"a gap before the pixels", eightBit, afterTable + 6, {b, k, r, g}},
+        {"colours-used below the table carried", fewerColorsUsed, afterTable, {r, k, k, r}},
+        {"a gap after a core header's table", core, 14 + 12 + 6 + 6, {b, r}},
+        {"a gap before run-length data", runLength, afterTable + 6, {b, k, r, g}},
+        {"an offset inside the colour table", noGap, afterTable - 4, {b, k, r, g}},
+        {"an offset at the end of the image", noGap, afterTable + 8, {b, k, r, g}},
+        {"an offset far past the image", noGap, 0xFFFFFFF0, {b, k, r, g}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string payload = bitmapPayload(c.dib.bytes(), c.pixelOffset);
+        Picture picture = Picture::readBitmapPayload(payload);
+        EXPECT_THAT(picture.pixels(), ElementsAreArray(c.expected));
+        Picture again = Picture::readBitmapPayload(picture.writePayload());
+        EXPECT_THAT(again.pixels(), ElementsAreArray(c.expected));
+    }
+    // Run-length data is kept as read, gap and all.
+    std::string payload = bitmapPayload(runLength.bytes(), afterTable + 6);
+    EXPECT_EQ(Picture::readBitmapPayload(payload).writePayload(), payload);
+}
+
 TEST(PictureBitmap, FromPixelsIsA24BitBitmap) {
     std::vector<Pixel> pixels = {px(1, 2, 3),    px(4, 5, 6),    px(7, 8, 9),
                                  px(10, 11, 12), px(13, 14, 15), px(16, 17, 18)};
@@ -228,9 +286,6 @@ TEST(PictureBitmap, FromPixelsIsA24BitBitmap) {
     EXPECT_EQ(Picture::readBitmapPayload(picture.writePayload()).pixels(), pixels);
     EXPECT_TRUE(Picture::bitmapFromPixels(0, 5, {}).empty());
 }
-
-// Colours: index 0 black, 1 red, 2 green, 3 blue.
-const std::vector<TColor> kFourColors = {clBlack, kRed, kGreen, kBlue};
 
 TEST(PictureRunLength, Rle8RunsLiteralsEndOfLineAndDeltaStayInsideThePicture) {
     std::string data = std::string("\x03\x01", 2) +                 // 3 x red from x 0 of row 0
