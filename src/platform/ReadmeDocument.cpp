@@ -3,6 +3,8 @@
 #include "common/Text.h"
 #include "gfx/Fonts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -19,10 +21,15 @@ constexpr const char* kViewerFace = "MS Sans Serif";
 
 // On screen, sizes are pixels at the program's fixed 96 per inch times the
 // window's scale; on paper they are the readme's own points, which the
-// printer turns into however many dots its resolution needs.
+// printer turns into however many dots its resolution needs. Indents are
+// in the dots of the device that lays the document out (those screen
+// pixels, or the printer's dots); tab stops and the space above and below a
+// paragraph Qt scales to a printer itself, from the screen's resolution.
 struct Sizing {
     bool paper;
     int scale;
+    qreal dotsPerInch;
+    qreal scaledDotsPerInch;
 };
 
 // Word processors of the time named a face together with its character set
@@ -60,11 +67,12 @@ QTextCharFormat charFormat(const RichTextFormat& format, int32_t defaultPointSiz
     return result;
 }
 
-// Twips to the document's pixels: 1440 twips an inch at 96 pixels an inch,
-// times the window's scale. A printed document takes the same pixels at the
-// printer's resolution, so paper keeps the readme's own lengths.
-qreal pixels(int32_t twips, Sizing sizing) {
-    return twips / 15.0 * sizing.scale;
+// 1440 twips an inch.
+qreal dots(int32_t twips, Sizing sizing) {
+    return twips * sizing.dotsPerInch / 1440.0;
+}
+qreal scaledDots(int32_t twips, Sizing sizing) {
+    return twips * sizing.scaledDotsPerInch / 1440.0;
 }
 
 Qt::Alignment alignment(RichTextAlignment value) {
@@ -96,7 +104,8 @@ QList<QTextOption::Tab> tabStops(const RichTextParagraphFormat& paragraph, int32
     QList<QTextOption::Tab> tabs;
     for (int32_t stop : stops)
         if (stop > firstLine)
-            tabs.append(QTextOption::Tab(pixels(stop - firstLine, sizing), QTextOption::LeftTab));
+            tabs.append(
+                QTextOption::Tab(scaledDots(stop - firstLine, sizing), QTextOption::LeftTab));
     return tabs;
 }
 
@@ -106,11 +115,11 @@ QTextBlockFormat blockFormat(const RichTextParagraphFormat& paragraph, Sizing si
     const int32_t firstLine = std::max(0, left + paragraph.firstIndent);
     QTextBlockFormat format;
     format.setAlignment(alignment(paragraph.alignment));
-    format.setLeftMargin(pixels(left, sizing));
-    format.setRightMargin(pixels(std::max(0, paragraph.rightIndent), sizing));
-    format.setTextIndent(pixels(firstLine - left, sizing));
-    format.setTopMargin(pixels(paragraph.spaceBefore, sizing));
-    format.setBottomMargin(pixels(paragraph.spaceAfter, sizing));
+    format.setLeftMargin(dots(left, sizing));
+    format.setRightMargin(dots(std::max(0, paragraph.rightIndent), sizing));
+    format.setTextIndent(dots(firstLine - left, sizing));
+    format.setTopMargin(scaledDots(paragraph.spaceBefore, sizing));
+    format.setBottomMargin(scaledDots(paragraph.spaceAfter, sizing));
     format.setTabPositions(tabStops(paragraph, left, firstLine, sizing));
     return format;
 }
@@ -120,7 +129,7 @@ void fill(QTextDocument& document, const RichText& text, Sizing sizing) {
     const QTextCharFormat plain = charFormat(RichTextFormat{}, text.defaultPointSize, sizing);
     document.setDefaultFont(plain.font());
     QTextOption option = document.defaultTextOption();
-    option.setTabStopDistance(pixels(std::max(1, text.defaultTabWidth), sizing));
+    option.setTabStopDistance(scaledDots(std::max(1, text.defaultTabWidth), sizing));
     document.setDefaultTextOption(option);
     QTextCursor cursor(&document);
     cursor.setBlockCharFormat(plain);
@@ -142,11 +151,14 @@ void fill(QTextDocument& document, const RichText& text, Sizing sizing) {
 } // namespace
 
 void setReadmeDocument(QTextDocument& document, const RichText& text, int scale) {
-    fill(document, text, Sizing{false, scale});
+    const qreal dotsPerInch = TFont::PixelsPerInch * scale;
+    fill(document, text, Sizing{false, scale, dotsPerInch, dotsPerInch});
 }
 
-void setPrintedReadmeDocument(QTextDocument& document, const RichText& text) {
-    fill(document, text, Sizing{true, 1});
+void setPrintedReadmeDocument(QTextDocument& document, const RichText& text, int dotsPerInch) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal screenDotsPerInch = screen ? screen->logicalDotsPerInchY() : TFont::PixelsPerInch;
+    fill(document, text, Sizing{true, 1, qreal(dotsPerInch), screenDotsPerInch});
     // A word longer than the line (an address, a path) breaks rather than
     // running off the paper's edge.
     QTextOption option = document.defaultTextOption();

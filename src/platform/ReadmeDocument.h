@@ -13,8 +13,9 @@ namespace quendra {
 // form's face, black).
 void setReadmeDocument(QTextDocument& document, const RichText& text, int scale = 1);
 
-// The same for paper: fonts keep the readme's own point sizes on a printer of
-// any resolution, and long words break at the line's end.
-void setPrintedReadmeDocument(QTextDocument& document, const RichText& text);
+// The same for paper: fonts keep the readme's own point sizes and paragraphs
+// their indents on a printer of `dotsPerInch`, and long words break at the
+// line's end.
+void setPrintedReadmeDocument(QTextDocument& document, const RichText& text, int dotsPerInch);
 
 } // namespace quendra

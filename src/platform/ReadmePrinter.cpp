@@ -15,7 +15,7 @@ void printReadme(QPrinter& printer, const RichText& text, const std::string& job
     // A document of its own, sized in points: the viewer's is sized in
     // screen pixels for the window's scale, which mean nothing on paper.
     QTextDocument document;
-    setPrintedReadmeDocument(document, text);
+    setPrintedReadmeDocument(document, text, printer.logicalDpiY());
     printer.setDocName(QString::fromStdString(utf8From1252(jobTitle)));
     document.print(&printer);
 }

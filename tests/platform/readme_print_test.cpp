@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -163,6 +164,40 @@ TEST(ReadmePrint, TextKeepsItsPointSizesAndFitsThePrintableAreaOnEveryPrinter) {
         // Lines run across the page, not down a narrow column, over pages.
         EXPECT_GT(widestLine, printable.width() * 0.75);
         EXPECT_GE(pages, 2);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(ReadmePrint, ParagraphsKeepTheirIndentsTabsAndSpacingInInchesOnEveryPrinter) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quendra-print-indents-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const RichText text = parseRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 \\pard Edge\\par Next\\par"
+        "\\pard\\li1440 Inch\\par\\pard\\li720\\fi-720 Hang\\tab Tabbed\\par"
+        "\\pard\\qr\\ri1440 Right\\par\\pard\\sb720 Spaced\\par}");
+    for (QPrinter::PrinterMode mode : {QPrinter::HighResolution, QPrinter::ScreenResolution}) {
+        SCOPED_TRACE(mode == QPrinter::HighResolution ? "high resolution" : "screen resolution");
+        const fs::path file = folder / "readme.pdf";
+        QPrinter printer(mode);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.string()));
+        printReadme(printer, text, "README.RTF");
+        const QRectF printable = printer.pageLayout().paintRectPoints();
+
+        std::map<std::string, PdfWord> words;
+        for (const PdfWord& w : pdfWords(file))
+            words.emplace(w.text, w);
+        ASSERT_EQ(words.size(), 8u);
+        const double edge = words.at("Edge").xMin;
+        EXPECT_NEAR(words.at("Inch").xMin - edge, 72, 1.5) << "an inch is 72 points";
+        EXPECT_NEAR(words.at("Hang").xMin, edge, 1.5);
+        EXPECT_NEAR(words.at("Tabbed").xMin - edge, 36, 1.5) << "the hanging indent's stop";
+        // The text stands as far in from the printable area's right as from its left.
+        const double right = printable.right() - (edge - printable.left());
+        EXPECT_NEAR(right - words.at("Right").xMax, 72, 1.5);
+        const double line = words.at("Next").yMin - words.at("Edge").yMin;
+        EXPECT_NEAR(words.at("Spaced").yMin - words.at("Right").yMin, line + 36, 1.5);
     }
     fs::remove_all(folder);
 }
