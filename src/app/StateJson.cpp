@@ -26,13 +26,15 @@ template <typename Array> void writeSprites(JsonWriter& j, const char* name, con
 }
 
 // What a banner shows: the frame count of its picture (0 without one), the
-// current frame and whether its animation timer runs.
+// current frame (the one its next tick shows), the frame on screen and
+// whether its animation timer runs.
 void writeBanner(JsonWriter& j, const char* name, const TGIFImage& control) {
     const GifPicture* picture = control.Picture();
     j.key(name)
         .beginObject()
         .field("frames", picture ? int32_t(picture->Frames.size()) : 0)
         .field("frame", control.CurrentFrame())
+        .field("shownFrame", control.ShownFrame())
         .field("animating", control.TimerActive())
         .endObject();
 }

@@ -78,4 +78,10 @@ void GifComposite::dispose(int index) {
     }
 }
 
+void GifComposite::clear() {
+    std::fill(pixels_.begin(), pixels_.end(), 0u);
+    std::fill(mask_.begin(), mask_.end(), uint8_t(0));
+    savedFrame_ = -1;
+}
+
 } // namespace quendra

@@ -31,6 +31,9 @@ class GifComposite {
     // rectangle to black and transparent, 3 puts back what it covered (when it
     // was the last frame composed), 0 and 1 leave it.
     void dispose(int index);
+    // Back to the picture as the load made it: black, and transparent
+    // everywhere when it has a mask.
+    void clear();
 
   private:
     struct Span {

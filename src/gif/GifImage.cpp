@@ -46,6 +46,7 @@ bool TGIFImage::LoadGif(const std::filesystem::path& file) {
     picture_.reset();
     ++loads_;
     current_ = 1;
+    shown_ = 0;
     passes_ = 1;
     repeatCount_ = 1;
     ended_ = false;
@@ -66,6 +67,7 @@ bool TGIFImage::LoadGif(const std::filesystem::path& file) {
         Height = picture_->Height;
     }
     composite_->compose(0);
+    shown_ = 1;
     repaint(GifRepaint::Ordinary);
     return true;
 }
@@ -75,13 +77,34 @@ int64_t TGIFImage::frameTime(int frame) const {
     return std::max(delay, kMinFrameTimeMs) * 100 / speed_;
 }
 
+bool TGIFImage::canAnimate() const {
+    return Animate && picture_ && picture_->Frames.size() > 1 && !ended_;
+}
+
 void TGIFImage::paintHappened() {
-    if (Animate && picture_ && picture_->Frames.size() > 1 && !ended_) {
+    if (!paintAsked_)
+        return;
+    paintAsked_ = false;
+    if (!canAnimate()) {
+        tickTimer_.setEnabled(false);
+    } else if (!tickTimer_.Enabled()) {
         tickTimer_.setInterval(frameTime(current_));
         tickTimer_.setEnabled(true);
-    } else {
-        tickTimer_.setEnabled(false);
     }
+}
+
+void TGIFImage::showCurrentFrame() {
+    if (current_ == 1) {
+        // Each pass starts on the cleared picture, as after the load: banner
+        // files are drawn for browsers, which do the same, and many leave
+        // shapes standing on their last frame (disposal "none", optimisers
+        // that keep the previous frame) that must not carry into frame 1.
+        composite_->clear();
+    } else {
+        composite_->dispose(current_ - 2);
+    }
+    composite_->compose(current_ - 1);
+    shown_ = current_;
 }
 
 void TGIFImage::tick() {
@@ -99,8 +122,7 @@ void TGIFImage::tick() {
         // Frame 1 has been on screen since the load; this tick only re-arms.
         firstTick_ = false;
     } else {
-        composite_->dispose((current_ == 1 ? frames : current_ - 1) - 1);
-        composite_->compose(current_ - 1);
+        showCurrentFrame();
         repaint(GifRepaint::Animation);
         if (loads_ != load)
             return;
@@ -127,6 +149,8 @@ void TGIFImage::tick() {
 }
 
 void TGIFImage::repaint(GifRepaint kind) {
+    if (kind == GifRepaint::Ordinary)
+        paintAsked_ = true;
     if (OnRepaint)
         OnRepaint(kind);
 }

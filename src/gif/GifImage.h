@@ -32,7 +32,8 @@ enum class GifRepaint { Ordinary, Animation };
 // The animated GIF picture control: loads a GIF file, shows frame 1 and plays
 // the animation on a message-loop timer. It has no window of its own; a view
 // paints it (composite, mask and rectangles below) and reports back each paint
-// through paintHappened(), which is what keeps the tick timer going.
+// through paintHappened(); the paint that answers the control's own ordinary
+// repaint request is what starts the tick timer after a load.
 class TGIFImage {
   public:
     explicit TGIFImage(TimerHost& timers);
@@ -75,9 +76,13 @@ class TGIFImage {
     // animation starting at the next paint; on failure no picture is left.
     bool LoadGif(const std::filesystem::path& file);
 
-    // Called by the view after every paint: sets the tick timer to the current
-    // frame's time, starting it if needed, or stops it when there is nothing to
-    // animate. (A paint within a tick sets the same time the tick then sets.)
+    // Called by the view after every paint. The first paint after the control
+    // asked for an ordinary repaint starts the tick timer with the current
+    // frame's time when it is not running, or stops it when there is nothing to
+    // animate; it never changes a running timer. Any other paint (the window
+    // repainting for its own reasons, a picture taken of the window) leaves
+    // the timing alone, so each frame stays for its own time however often the
+    // view paints.
     void paintHappened();
     // Asks the view for an ordinary repaint (after changing Visible, AutoSize,
     // layout or colour).
@@ -95,6 +100,9 @@ class TGIFImage {
     std::vector<GifRect> PictureRects() const;
 
     int CurrentFrame() const { return current_; } // 1-based: the frame the next tick shows
+    int ShownFrame() const {
+        return shown_;
+    } // 1-based: the frame composed last; 0 without a picture
     int Passes() const { return passes_; }
     int RepeatCount() const { return repeatCount_; }
     bool AnimationEnded() const { return ended_; }
@@ -102,6 +110,8 @@ class TGIFImage {
 
   private:
     void tick();
+    void showCurrentFrame();
+    bool canAnimate() const;
     int64_t frameTime(int frame) const;
     void repaint(GifRepaint kind);
 
@@ -112,10 +122,12 @@ class TGIFImage {
     std::unique_ptr<GifComposite> composite_;
     uint64_t loads_ = 0; // tells a tick that a handler loaded another file
     int current_ = 1;
+    int shown_ = 0;
     int passes_ = 1;
     int repeatCount_ = 1;
     bool ended_ = false;
     bool firstTick_ = true;
+    bool paintAsked_ = false; // an ordinary repaint was asked for and not yet painted
 };
 
 } // namespace quendra

@@ -36,6 +36,9 @@ BannerStrip::BannerStrip(TMainForm& form, QWidget* parent)
       adbanner_(new GifImageWidget(form.adbanner, panel5_)),
       gifImage1_(new GifImageWidget(form.GIFImage1, panel6_)),
       gifImage2_(new GifImageWidget(form.GIFImage2, panel7_)) {
+    adbanner_->setObjectName("adbanner");
+    gifImage1_->setObjectName("GIFImage1");
+    gifImage2_->setObjectName("GIFImage2");
     place(QPoint(0, 0), 1);
 }
 

@@ -21,7 +21,6 @@ void paintBanner(QPainter& painter, const MainFormControls::BannerPanel& panel,
     painter.translate(panel.Left, panel.Top);
     paintGifImage(painter, *control);
     painter.restore();
-    control->paintHappened();
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 namespace quendra {
 
 namespace {
@@ -26,6 +30,15 @@ QImage compositeImage(const TGIFImage& control) {
             line[x] = *mask ? (*pixels | 0xFF000000u) : 0u;
     }
     return image;
+}
+
+// The frame log's file, opened on first use; null when no log is asked for.
+std::FILE* frameLog() {
+    static std::FILE* file = [] {
+        const char* name = std::getenv("QUENDRA_GIF_FRAME_LOG");
+        return name && *name ? std::fopen(name, "a") : nullptr;
+    }();
+    return file;
 }
 
 } // namespace
@@ -86,6 +99,19 @@ void GifImageWidget::paintEvent(QPaintEvent*) {
     paintGifImage(painter, control_);
     painter.end();
     control_.paintHappened();
+    logShownFrame();
+}
+
+void GifImageWidget::logShownFrame() {
+    std::FILE* log = frameLog();
+    if (!log || control_.ShownFrame() == loggedFrame_)
+        return;
+    loggedFrame_ = control_.ShownFrame();
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(log, "%lld %s %d\n", static_cast<long long>(now.count()), qPrintable(objectName()),
+                 loggedFrame_);
+    std::fflush(log);
 }
 
 void GifImageWidget::setScale(int scale) {

@@ -198,14 +198,40 @@ TEST_F(GifAnimation, AnimationStartsAtThePaintAfterTheLoad) {
     EXPECT_EQ(shownFrame(), 2);
 }
 
-TEST_F(GifAnimation, AnOrdinaryPaintBetweenTicksSetsTheNextFramesTime) {
+TEST_F(GifAnimation, PaintsBetweenTicksNeverChangeTheTiming) {
+    // The window repaints the banner for reasons of its own many times a
+    // second, and shots paint it too: none of that moves a frame change.
     gif.Loop = true;
-    ASSERT_TRUE(load(animation({10, 30})));
-    clock.advance(150); // first tick at 100: frame 2 is next, due at 200
-    gif.paintHappened();
-    clock.advance(999);
-    // The paint at 150 set the timer to frame 2's 300 ms from then.
-    EXPECT_EQ(shown, (Timeline{{0, 1}, {450, 2}, {750, 1}, {850, 2}}));
+    ASSERT_TRUE(load(animation({10, 100, 10, 100})));
+    IntervalTimer windowPaints(clock, 16);
+    windowPaints.OnTimer = [this] { gif.paintHappened(); };
+    windowPaints.setEnabled(true);
+    clock.advance(1250);
+    // A repaint the control asks for itself while it runs changes nothing either.
+    gif.Invalidate();
+    clock.advance(2700);
+    EXPECT_EQ(
+        shown,
+        (Timeline{
+            {0, 1}, {200, 2}, {1200, 3}, {1300, 4}, {2300, 1}, {2400, 2}, {3400, 3}, {3500, 4}}));
+}
+
+TEST_F(GifAnimation, EachPassStartsOnTheClearedPicture) {
+    // Transparent frames that stay (disposal none): frame 1 of the second pass
+    // shows only what frame 1 draws, as on the first pass.
+    gif.Loop = true;
+    GifBuilder file(3, 1, kColors);
+    file.control(1, 10, 0).image(0, 0, 3, 1, {1, 0, 0});
+    file.control(1, 10, 0).image(0, 0, 3, 1, {0, 2, 0});
+    file.control(3, 10, 0).image(0, 0, 3, 1, {0, 0, 3});
+    ASSERT_TRUE(load(file.bytes()));
+    // Frame 1 is on screen from 0 (the load), 400 and 700.
+    for (const int64_t wait : {0, 400, 300}) {
+        clock.advance(wait);
+        EXPECT_EQ(gif.ShownFrame(), 1);
+        EXPECT_EQ(gif.Composite()->pixels(), (std::vector<uint32_t>{pixelOf(1), 0, 0}));
+        EXPECT_EQ(gif.Composite()->mask(), (std::vector<uint8_t>{1, 0, 0}));
+    }
 }
 
 TEST_F(GifAnimation, TimeSpentInTheTickIsTakenFromTheNextInterval) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 using namespace quendra;
 using quendra::testing::GifBuilder;
@@ -121,6 +122,31 @@ TEST_F(GifWidget, PaintingStartsTheAnimationAndFrameChangesRepaintThePictureAtOn
     ASSERT_EQ(log.regions.size(), 1u);
     EXPECT_EQ(log.regions[0], QRegion(0, 0, 4, 2));
     EXPECT_EQ(shown(0, 0), QColor(0, 255, 0));
+}
+
+TEST_F(GifWidget, RepaintsOfTheWindowBetweenTicksLeaveTheTimingAlone) {
+    GifBuilder gif(4, 2, kColors);
+    gif.netscape(0)
+        .control(0, 10)
+        .fill(0, 0, 4, 2, 1)
+        .control(0, 100)
+        .fill(0, 0, 4, 2, 2)
+        .control(0, 10)
+        .fill(0, 0, 4, 2, 3);
+    control.Animate = true;
+    ASSERT_TRUE(load(gif.bytes()));
+    // The window repaints the whole banner every 16 ms, after each tick too.
+    std::map<int64_t, int> changes{{0, 1}};
+    while (clock.nowMs() < 2590) {
+        clock.advance(16);
+        parent.repaint();
+        if (changes.rbegin()->second != control.ShownFrame())
+            changes[clock.nowMs()] = control.ShownFrame();
+    }
+    // Changes are seen at the first repaint after them: 200, 1200, 1300, 1400, 2400, 2500.
+    EXPECT_EQ(changes,
+              (std::map<int64_t, int>{
+                  {0, 1}, {208, 2}, {1200, 3}, {1312, 1}, {1408, 2}, {2400, 3}, {2512, 1}}));
 }
 
 TEST_F(GifWidget, AutoSizeAndVisibleFollowTheControl) {

@@ -1,0 +1,112 @@
+# The middle banner's frames stay for their own delays however often the
+# banner is painted: a banner made by ImageMagick with delays of 100, 1000,
+# 100 and 1000 ms, looping, first with the script driver and shots taken
+# between its ticks (virtual time, exact), then in a real window under Xvfb
+# that repaints it between the ticks (real time, measured by the banner
+# view's frame log).
+source "$E2E_LIB"
+fresh_scratch
+cd "$SCRATCH"
+
+DEMO="$(dirname "$QUENDRA")/demo-disc"
+[ -d "$DEMO/engine/images/banners" ] || fail "no demo disc beside the program: $DEMO"
+export QUENDRA_MARKER_DIR="$SCRATCH"
+export SDL_AUDIODRIVER=dummy QT_QUICK_BACKEND=software
+
+cp -r "$DEMO" disc
+# Four frames of one colour each, the size of the middle banner.
+/usr/bin/convert-im6.q16 -size 468x60 \
+    -delay 10 xc:red -delay 100 xc:lime -delay 10 xc:blue -delay 100 xc:yellow \
+    -loop 0 disc/engine/images/banners/banner1.gif || fail "ImageMagick could not make the banner"
+
+# The frame on screen from the load (time 0) to 4500 ms: frame 1 shows twice
+# its delay after the load, once on later passes.
+expected_frame() {
+    local u=$((($1 - 200) % 2200))
+    if [ "$1" -lt 200 ] || [ "$u" -ge 2100 ]; then echo 1
+    elif [ "$u" -lt 1000 ]; then echo 2
+    elif [ "$u" -lt 1100 ]; then echo 3
+    else echo 4
+    fi
+}
+
+# --- The script driver: a shot and a state every 100 ms, half-way between
+# the ticks (which fall on multiples of 100 ms after the load).
+{
+    echo "activate"
+    echo "frames 1" # 20 ms at 50 frames a second
+    echo "wait 30"
+    for t in $(seq 50 100 4450); do
+        echo "shot $SCRATCH/h$t.png"
+        echo "state $SCRATCH/h$t.json"
+        echo "wait 100"
+    done
+} > headless.txt
+"$QUENDRA" --headless --fps 50 --disc disc --script headless.txt > headless.out 2> headless.err ||
+    fail "headless run failed: $(cat headless.err)"
+
+shown_frame() {
+    python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["controls"]["adbanner"]["shownFrame"])' "$1"
+}
+timeline=""
+wrong=""
+for t in $(seq 50 100 4450); do
+    got=$(shown_frame "h$t.json")
+    want=$(expected_frame "$t")
+    timeline="$timeline $t:$got"
+    [ "$got" = "$want" ] || wrong="$wrong $t:$got(not $want)"
+done
+[ -z "$wrong" ] || fail "frames shown at the wrong times (script driver):$wrong; all:$timeline"
+
+# The shots show what the state says: the middle of the banner in each
+# frame's colour.
+probe() {
+    python3 "$(dirname "$E2E_LIB")/shots.py" pixel "$1" 397 535
+}
+for sample in "50 255 0 0" "250 0 255 0" "1250 0 0 255" "1350 255 255 0" "2350 255 0 0"; do
+    set -- $sample
+    [ "$(probe "h$1.png")" = "$2 $3 $4" ] || fail "shot at $1 ms shows $(probe "h$1.png"), not $2 $3 $4"
+done
+
+# --- A real window: the banner view logs each frame change with the time.
+# Meanwhile the window is hidden and shown again every quarter second, so
+# that it repaints the banner for reasons of its own between the ticks.
+cat > window.txt <<EOF
+activate
+frames 30
+wait 8000
+state $SCRATCH/w-end.json
+EOF
+QUENDRA_GIF_FRAME_LOG="$SCRATCH/frames.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -u
+    source "$E2E_LIB"
+    "$QUENDRA" --disc disc --script window.txt > window.out 2> window.err &
+    pid=$!
+    window=$(main_window $pid window.err)
+    while kill -0 $pid 2> /dev/null; do
+        xdotool windowunmap --sync "$window" 2> /dev/null || true
+        xdotool windowmap --sync "$window" 2> /dev/null || true
+        sleep 0.25
+    done
+    wait $pid
+' || fail "window run failed: $(cat window.err)"
+[ -s w-end.json ] || fail "the window script did not finish: $(cat window.err)"
+expect_json_field w-end.json currentBanner 1
+
+# Each frame's stay, from one logged change to the next, against
+# max(delay, 50) ms (frame 1 twice after the load), within 60 ms each way
+# for a machine that is busy with other things.
+python3 - frames.log <<'EOF' || fail "banner timing in the window is wrong"
+import sys
+changes = [line.split() for line in open(sys.argv[1])]
+changes = [(int(ms), int(frame)) for ms, name, frame in changes if name == 'adbanner']
+delays = {1: 100, 2: 1000, 3: 100, 4: 1000}
+stays = [(frame, later - at) for (at, frame), (later, _) in zip(changes, changes[1:])]
+print('stays (frame, ms):', stays)
+assert len(stays) >= 12, 'too few frame changes'
+assert [frame for frame, _ in stays] == [(i % 4) + 1 for i in range(len(stays))], 'frames out of order'
+for i, (frame, stay) in enumerate(stays):
+    expected = delays[frame] * (2 if i == 0 else 1)
+    assert abs(stay - expected) <= 60, f'frame {frame} (change {i + 1}) stayed {stay} ms, not {expected}'
+EOF
+echo ok
