@@ -2,8 +2,10 @@
 # page loads off screen, a Saffron Tapir menu entry shows its page over the
 # screen, real clicks on the page's command links start a program of the disc
 # or end the program, a press on the screen takes the page away, and a web
-# address carrying a command word is an ordinary link. Runs on a copy of the
-# demo disc whose Saffron page is replaced by one with two large links.
+# address carrying a command word is an ordinary link. A page the program
+# shows by itself passes the same command handler. Runs on a copy of the demo
+# disc whose Saffron page is replaced by one with two large links, and whose
+# third Saffron row names a command instead of a page.
 source "$E2E_LIB"
 if [ -z "${PAGE_VIEW_UNDER_XVFB:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" env PAGE_VIEW_UNDER_XVFB=1 bash "$0" "$@"
@@ -15,6 +17,9 @@ demo="$(dirname "$QUENDRA")/demo-disc"
 [ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
 cp -r "$demo" disc
 DISC="$SCRATCH/disc"
+sed -i 's|^engine\\news.html\r$|engine\\claunch_Exes/zeppelinpromo.sh\r|' "$DISC/engine/data/discdata.qdx"
+grep -q 'claunch_Exes/zeppelinpromo' "$DISC/engine/data/discdata.qdx" ||
+    fail "the third Saffron row was not changed"
 export QUENDRA_MARKER_DIR="$SCRATCH/markers"
 mkdir -p "$QUENDRA_MARKER_DIR"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
@@ -42,6 +47,16 @@ frames 2
 press
 frames 10
 wait 2500'
+# Its third row, which asks for a program through a page address.
+show_command_row='move 678 67
+frames 2
+press
+frames 40
+move 600 109
+frames 2
+press
+frames 10
+wait 1500'
 
 wait_for_file() { # FILE SECONDS
     for _ in $(seq $(($2 * 10))); do
@@ -81,6 +96,15 @@ diff expected.txt headless-out.txt > /dev/null ||
     fail "headless effects differ: $(diff expected.txt headless-out.txt)"
 grep -q 'outside the disc' headless-err.txt || fail "a program path leaving the disc was not refused"
 
+# The program's own navigation runs the command instead of loading a page.
+printf 'activate\nframes 30\n%s\n' "$show_command_row" > headless-own.txt
+"$QUENDRA" --headless --script headless-own.txt "$DISC" > headless-own-out.txt 2>&1 ||
+    fail "the headless run failed: $(cat headless-own-out.txt)"
+grep -q "^shell \"$DISC/exes/zeppelinpromo.sh\"\$" headless-own-out.txt ||
+    fail "the row's command did not run: $(cat headless-own-out.txt)"
+[ "$(grep -c '^navigate' headless-own-out.txt)" -eq 1 ] ||
+    fail "a command address was loaded as a page: $(grep '^navigate' headless-own-out.txt)"
+
 cat > run1.txt <<EOF
 activate
 frames 30
@@ -100,6 +124,8 @@ state $SCRATCH/hidden.json
 navigate $remote
 wait 500
 state $SCRATCH/last.json
+$show_command_row
+state $SCRATCH/own.json
 EOF
 
 "$QUENDRA" --script run1.txt "$DISC" > out1.txt 2> err1.txt &
@@ -123,7 +149,10 @@ grep -q 'RUN tapirgame' "$QUENDRA_MARKER_DIR/installed.txt" ||
 expect_json_field clicked.json WebBrowser1 '{"Left": -3'
 expect_json_field hidden.json WebBrowser1 '{"Left": 803'
 [ -f last.json ] || fail "a web address with a command word ended the program"
-[ "$(grep -c 'RUN' "$QUENDRA_MARKER_DIR/installed.txt")" -eq 2 ] ||
+[ -f own.json ] || fail "the program ended before its own navigation"
+grep -q 'RUN zeppelinpromo' "$QUENDRA_MARKER_DIR/installed.txt" ||
+    fail "a Saffron row naming claunch_ did not start the disc's program"
+[ "$(grep -c 'RUN' "$QUENDRA_MARKER_DIR/installed.txt")" -eq 3 ] ||
     fail "unexpected programs ran: $(cat "$QUENDRA_MARKER_DIR/installed.txt")"
 if grep -E -q 'webengine|Sandboxing|^\[[0-9:/.]+:[A-Z]+:|^js:' err1.txt; then
     fail "WebEngine noise on stderr: $(cat err1.txt)"
