@@ -40,6 +40,10 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+    // The window itself holds the keyboard, not the first control that
+    // would take it (the page view, off screen until a page is shown); a
+    // press on the screen gives it back.
+    setFocusPolicy(Qt::StrongFocus);
     if (!options.fullscreen)
         setFixedSize(kClientWidth * options.scale, kClientHeight * options.scale);
 
@@ -97,14 +101,10 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 }
 
 // Every key goes to the main form's key-down handler as its Windows
-// virtual-key code.
+// virtual-key code, keys without one too.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    std::optional<uint16_t> key = virtualKeyCode(*event);
-    if (!key) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    form_.handleEvent([&] { FormKeyDown(form_, *key, shiftStateOf(*event)); });
+    const uint16_t key = virtualKeyCode(*event);
+    form_.handleEvent([&] { FormKeyDown(form_, key, shiftStateOf(*event)); });
     syncControls();
 }
 
@@ -116,6 +116,7 @@ void MainWindow::showEvent(QShowEvent*) {
         QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         move(available.center() - rect().center());
     }
+    setFocus();
     // The screen sets itself up when its window is first shown.
     form_.WindowShown();
     syncControls();

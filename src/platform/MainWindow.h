@@ -42,6 +42,8 @@ class MainWindow : public QWidget {
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab is a key like any other here, not a move of the keyboard focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
   private:
     void placeScreen();

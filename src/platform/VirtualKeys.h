@@ -11,8 +11,12 @@ namespace quendra {
 
 // Qt keys and Windows virtual-key codes, as a US keyboard gives them.
 
-// The virtual-key code of a key press; nothing for keys that have none.
-std::optional<uint16_t> virtualKeyCode(const QKeyEvent& event);
+// What a key with no virtual-key code of its own gives: letters outside the
+// US layout, dead keys, keys Qt does not know.
+inline constexpr uint16_t kNoVirtualKey = 0;
+
+// The virtual-key code of a key press, kNoVirtualKey for keys that have none.
+uint16_t virtualKeyCode(const QKeyEvent& event);
 
 // The modifiers held, including the one whose key this is: Windows counts
 // Alt as held in the key-down event of the Alt key itself.

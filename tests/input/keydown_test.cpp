@@ -103,6 +103,7 @@ TEST(FormKeyDown, OtherCombinationsShowOnlyTheirBoxAndRecordAlt) {
         {"Alt + A", kA, alt()},
         {"Alt on its own", 18, alt()},
         {"Alt + Up", 38, alt()},
+        {"Alt + a key with no code of its own", 0, alt()},
     };
     for (const auto& c : cases) {
         KeyFixture f(true);

@@ -19,12 +19,32 @@ TEST(VirtualKeys, QtKeysGiveTheirWindowsCodes) {
         {Qt::Key_Alt, Qt::AltModifier, 18},       {Qt::Key_Shift, Qt::NoModifier, 16},
         {Qt::Key_5, Qt::KeypadModifier, 101},     {Qt::Key_Plus, Qt::KeypadModifier, 107},
         {Qt::Key_Semicolon, Qt::NoModifier, 186}, {Qt::Key_Apostrophe, Qt::NoModifier, 222},
-        {Qt::Key_Delete, Qt::NoModifier, 46},     {Qt::Key_unknown, Qt::NoModifier, -1},
+        {Qt::Key_Delete, Qt::NoModifier, 46},     {Qt::Key_Super_L, Qt::NoModifier, 91},
+        {Qt::Key_Super_R, Qt::NoModifier, 92},    {Qt::Key_VolumeMute, Qt::NoModifier, 173},
+        {Qt::Key_MediaPlay, Qt::NoModifier, 179}, {Qt::Key_Back, Qt::NoModifier, 166},
     };
     for (const auto& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
-        std::optional<uint16_t> code = virtualKeyCode(event);
-        EXPECT_EQ(code ? int(*code) : -1, c.code) << std::hex << c.key;
+        EXPECT_EQ(virtualKeyCode(event), c.code) << std::hex << c.key;
+    }
+}
+
+TEST(VirtualKeys, KeysWithoutACodeOfTheirOwnGiveNoKey) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {Qt::Key_Adiaeresis, Qt::NoModifier},
+        {Qt::Key_Adiaeresis, Qt::ShiftModifier},
+        {Qt::Key_ssharp, Qt::NoModifier},
+        {Qt::Key_Dead_Circumflex, Qt::NoModifier},
+        {Qt::Key_Dead_Acute, Qt::AltModifier},
+        {Qt::Key_unknown, Qt::NoModifier},
+        {0, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(virtualKeyCode(event), kNoVirtualKey) << std::hex << c.key;
     }
 }
 
@@ -54,8 +74,9 @@ TEST(VirtualKeys, EveryCodeSentBackGivesTheSameCode) {
         if (!press)
             continue;
         QKeyEvent event(QEvent::KeyPress, press->key, press->modifiers);
-        EXPECT_EQ(virtualKeyCode(event), std::optional<uint16_t>(uint16_t(code))) << code;
+        EXPECT_EQ(virtualKeyCode(event), code) << code;
     }
+    EXPECT_TRUE(qtKeyPressFor(kNoVirtualKey));
     EXPECT_TRUE(qtKeyPressFor(40));
     EXPECT_TRUE(qtKeyPressFor(101));
     EXPECT_FALSE(qtKeyPressFor(7));
