@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GifComposite composite(*picture);
     const int frames = int(picture->Frames.size());
     composite.compose(0);
+    // Two passes, as a looping banner plays them: each starts on the cleared picture.
     for (int step = 1; step < 2 * frames; ++step) {
-        composite.dispose((step - 1) % frames);
+        if (step % frames == 0)
+            composite.clear();
+        else
+            composite.dispose(step % frames - 1);
         composite.compose(step % frames);
     }
     return 0;
