@@ -71,17 +71,20 @@ CodePageDecoder::~CodePageDecoder() {
             iconv_close(converter);
 }
 
+// Each converter is kept once, under its own code page: a code page iconv
+// does not know keeps no converter and borrows Windows-1252's.
 iconv_t CodePageDecoder::converter(int32_t codePage) {
-    if (auto found = converters_.find(codePage); found != converters_.end())
+    auto found = converters_.find(codePage);
+    if (found == converters_.end())
+        found =
+            converters_.emplace(codePage, iconv_open("UTF-8", iconvName(codePage).c_str())).first;
+    if (found->second != kNoConverter)
         return found->second;
-    iconv_t converter = iconv_open("UTF-8", iconvName(codePage).c_str());
-    if (converter == kNoConverter && codePage != kCodePageWindowsLatin)
-        converter = this->converter(kCodePageWindowsLatin);
+    if (codePage != kCodePageWindowsLatin)
+        return converter(kCodePageWindowsLatin);
     // Latin-1 is built into the C library, so some reading always remains.
-    if (converter == kNoConverter)
-        converter = iconv_open("UTF-8", "ISO-8859-1");
-    converters_[codePage] = converter;
-    return converter;
+    found->second = iconv_open("UTF-8", "ISO-8859-1");
+    return found->second;
 }
 
 size_t CodePageDecoder::decode(int32_t codePage, std::string_view bytes, std::string& out) {

@@ -184,6 +184,8 @@ TEST(Rtf, BytesReadInTheCodePageOfTheirFontOrOfTheDocument) {
         {R"({\rtf1\pca \'82t\'82})", "\u00e9t\u00e9"},
         {R"({\rtf1\ansi caf\'e9 \'80})", "caf\u00e9 \u20ac"},
         {R"({\rtf1\ansi\ansicpg1252 \'81x})", "\uFFFDx"},
+        // Code pages iconv does not know read as Windows-1252.
+        {R"({\rtf1\ansi\ansicpg9{\fonttbl{\f0\cpg7 A;}}caf\'e9 \f0\'e9})", "caf\u00e9 \u00e9"},
         // A font's character set comes before the document's code page; an
         // ANSI font takes the document's.
         {R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset204 Arial CYR;})"
