@@ -3,10 +3,10 @@
 #include "common/Text.h"
 #include "input/Rtf.h"
 #include "input/RtfCodePages.h"
+#include "input/RtfTables.h"
 #include "input/RtfWords.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,8 +17,6 @@ namespace {
 
 // Groups nested deeper than this are skipped as a whole.
 constexpr size_t kMaxDepth = 256;
-// Font names longer than this are cut; no real face name comes near it.
-constexpr size_t kMaxFaceName = 255;
 constexpr size_t kMaxWordLength = 32;
 // Lengths beyond 22 inches (a page of any size) are kept at that.
 constexpr int32_t kMaxTwips = 22 * 1440;
@@ -36,12 +34,6 @@ struct GroupState {
     int32_t unicodeSkip = 1;
     bool hidden = false;
     Destination destination = Destination::Text;
-};
-
-struct Font {
-    std::string face;
-    // 0 when the font's character set names no code page of its own.
-    int32_t codePage = 0;
 };
 
 bool isLetter(char c) {
@@ -108,7 +100,7 @@ class RtfParser {
         if (stack_.empty())
             return;
         if (state_.destination == Destination::FontTable)
-            commitFace();
+            fonts_.endGroup();
         state_ = stack_.back();
         stack_.pop_back();
         // The outermost group is the document; whatever follows it is not.
@@ -233,11 +225,11 @@ class RtfParser {
             return;
         }
         if (state_.destination == Destination::FontTable) {
-            fontTableWord(name, parameter);
+            fonts_.word(name, parameter);
             return;
         }
         if (state_.destination == Destination::ColourTable) {
-            colourTableWord(name, parameter);
+            colours_.word(name, parameter);
             return;
         }
         documentWord(name, parameter);
@@ -299,9 +291,7 @@ class RtfParser {
         } else if (name == "fs") {
             f.halfPoints = parameter && *parameter > 0 ? std::min(*parameter, 3276) : 0;
         } else if (name == "cf") {
-            f.colour = std::nullopt;
-            if (parameter && *parameter >= 0 && size_t(*parameter) < colours_.size())
-                f.colour = colours_[size_t(*parameter)];
+            f.colour = colours_.colour(parameter);
         } else if (name == "f" && parameter) {
             state_.font = *parameter;
         } else if (name == "uc" && parameter) {
@@ -341,32 +331,6 @@ class RtfParser {
             stops.insert(at, position);
     }
 
-    void fontTableWord(std::string_view name, std::optional<int32_t> parameter) {
-        if (name == "f" && parameter) {
-            commitFace();
-            tableFont_ = *parameter;
-            tableCharsetCodePage_ = 0;
-            tableCodePage_ = 0;
-        } else if (name == "fcharset" && parameter) {
-            tableCharsetCodePage_ = codePageOfCharset(*parameter);
-        } else if (name == "cpg" && parameter && *parameter > 0) {
-            tableCodePage_ = *parameter;
-        }
-    }
-
-    void colourTableWord(std::string_view name, std::optional<int32_t> parameter) {
-        const int32_t value = std::clamp(parameter.value_or(0), 0, 255);
-        if (name == "red")
-            colour_.red = value;
-        else if (name == "green")
-            colour_.green = value;
-        else if (name == "blue")
-            colour_.blue = value;
-        else
-            return;
-        colour_.given = true;
-    }
-
     void hexCharacter() {
         int value = 0;
         int digits = 0;
@@ -391,17 +355,10 @@ class RtfParser {
         case Destination::Unknown:
             return;
         case Destination::FontTable:
-            if (c == ';')
-                commitFace();
-            else if (tableName_.size() < kMaxFaceName && c >= 0x20)
-                tableName_ += char(c);
+            fonts_.character(c);
             return;
         case Destination::ColourTable:
-            if (c == ';') {
-                colours_.push_back(colour_.given ? std::optional<uint32_t>(colour_.rgb())
-                                                 : std::nullopt);
-                colour_ = {};
-            }
+            colours_.character(c);
             return;
         case Destination::Text:
             if (c >= 0x80 || (!bytes_.empty() && isMultiByteCodePage(codePage())))
@@ -414,8 +371,8 @@ class RtfParser {
 
     int32_t codePage() const {
         const int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
-        if (auto found = fonts_.find(font); found != fonts_.end() && found->second.codePage > 0)
-            return found->second.codePage;
+        if (const RtfFontTable::Font* found = fonts_.find(font); found && found->codePage > 0)
+            return found->codePage;
         return documentCodePage_;
     }
 
@@ -485,8 +442,8 @@ class RtfParser {
             return;
         RichTextFormat format = state_.format;
         const int32_t font = state_.font >= 0 ? state_.font : defaultFont_;
-        if (auto found = fonts_.find(font); found != fonts_.end())
-            format.face = found->second.face;
+        if (const RtfFontTable::Font* found = fonts_.find(font))
+            format.face = found->face;
         if (paragraph_.runs.empty())
             paragraph_.format = state_.paragraph;
         if (paragraph_.runs.empty() || !(paragraph_.runs.back().format == format))
@@ -524,28 +481,6 @@ class RtfParser {
         paragraph_ = {};
     }
 
-    // Face names are in the code page of their own font.
-    void commitFace() {
-        const int32_t codePage = tableCodePage_ > 0 ? tableCodePage_ : tableCharsetCodePage_;
-        std::string name;
-        decoder_.decode(codePage > 0 ? codePage : documentCodePage_, tableName_, name);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        const size_t start = name.find_first_not_of(' ');
-        tableName_.clear();
-        // A font's group closes after the ';' that already named it.
-        if (tableFont_ < 0 || (start == std::string::npos && fonts_.contains(tableFont_)))
-            return;
-        fonts_[tableFont_] =
-            Font{start == std::string::npos ? std::string() : name.substr(start), codePage};
-    }
-
-    struct Colour {
-        int32_t red = 0, green = 0, blue = 0;
-        bool given = false;
-        uint32_t rgb() const { return uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue); }
-    };
-
     std::string_view in_;
     size_t pos_ = 0;
     bool finished_ = false;
@@ -561,14 +496,9 @@ class RtfParser {
     int32_t documentCodePage_ = kCodePageWindowsLatin;
     std::string bytes_;
 
-    std::map<int32_t, Font> fonts_;
+    RtfFontTable fonts_{decoder_, documentCodePage_};
     int32_t defaultFont_ = -1;
-    int32_t tableFont_ = -1;
-    int32_t tableCharsetCodePage_ = 0;
-    int32_t tableCodePage_ = 0;
-    std::string tableName_;
-    std::vector<std::optional<uint32_t>> colours_;
-    Colour colour_;
+    RtfColourTable colours_;
 
     bool inRow_ = false;
     size_t cellTabs_ = 0;
