@@ -5,11 +5,11 @@
 // thread between two frames, so each reports "vsFrame": its time divided by
 // one frame period at 60 frames a second; below 1 no frame is missed.
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "banners/BannerRandom.h"
 #include "banners/Banners.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
+#include "program/RecordingPlatform.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

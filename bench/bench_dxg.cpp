@@ -1,8 +1,8 @@
 // Reading an image list the size of the disc's panel files (20 items of
 // 800 x 158 at 8 bits) against merely copying its bytes, and reading it with
 // every picture decoded to pixels as preparing the items does.
-#include "gfx/Picture.h"
-#include "gfx/PictureEncoder.h"
+#include "formats/Picture.h"
+#include "formats/PictureEncoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // menu fully open with its rows, the rollover box rising with its texts,
 // the shown title panel sliding up, every tile framed and the buttons lit.
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
 #include "menu/FrameLoop.h"
+#include "program/RecordingPlatform.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

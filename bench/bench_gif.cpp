@@ -3,8 +3,8 @@
 // frames). Each decode reports "vsSlurp": its time per run divided by
 // DGifSlurp's. Composing every frame of the large animation is measured too.
 
+#include "formats/Gif.h"
 #include "gif/GifComposite.h"
-#include "gif/GifDecoder.h"
 
 #include "../tests/gif/GifBuilder.h"
 

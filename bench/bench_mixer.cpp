@@ -1,8 +1,8 @@
 // One device block (512 frames at 22050 Hz, about 23 ms of sound) mixed from
 // several overlapping klicks: the work done on the audio thread per callback.
-#include "gfx/BuiltinSounds.h"
-#include "gfx/Mixer.h"
-#include "gfx/Wave.h"
+#include "formats/Wave.h"
+#include "sound/BuiltinSounds.h"
+#include "sound/Mixer.h"
 
 #include <benchmark/benchmark.h>
 

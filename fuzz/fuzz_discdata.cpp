@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the disc data reader and the lookups the front-end
 // makes on start-up and in every frame; a written list must read back equal.
-#include "app/discdata/DiscData.h"
 #include "common/Error.h"
+#include "discdata/DiscData.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // picture it gives; whatever was read must write, read back to the same
 // items and write again to the same bytes.
 #include "common/Error.h"
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 
 #include <cstdint>
 #include <cstdlib>

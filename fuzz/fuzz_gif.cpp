@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the GIF decoder, then plays every decoded frame of
 // pictures up to a million pixels through composing and disposal twice over,
 // as a looping animation does.
+#include "formats/Gif.h"
 #include "gif/GifComposite.h"
-#include "gif/GifDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

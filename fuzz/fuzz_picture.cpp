@@ -2,7 +2,7 @@
 // picks "TBitmap" or "TDIB") and decodes what they give; a picture read must
 // write back to a payload that reads to the same pixels and writes the same.
 #include "common/Error.h"
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 
 #include <cstdint>
 #include <cstdlib>

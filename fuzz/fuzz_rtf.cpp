@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the readme reader, as rich text and as plain text.
 // The result must stay in proportion to the input and hold valid UTF-8.
-#include "input/Rtf.h"
+#include "formats/Rtf.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a RIFF WAVE and plays whatever is accepted through
 // the mixer, at the device format and at a converting one.
 #include "common/Error.h"
-#include "gfx/Mixer.h"
-#include "gfx/Wave.h"
+#include "formats/Wave.h"
+#include "sound/Mixer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "banners/Banners.h"
 
-#include "app/MainForm.h"
 #include "banners/BannerRandom.h"
+#include "form/MainForm.h"
 
 #include <bitset>
 

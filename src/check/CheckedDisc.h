@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/discdata/DiscData.h"
 #include "check/Findings.h"
+#include "discdata/DiscData.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "check/DiscCheck.h"
 
-#include "app/DiscFolder.h"
+#include "form/DiscFolder.h"
 
 namespace quendra {
 

@@ -1,12 +1,12 @@
 // The background, the five image lists and the banner GIFs, read as
 // start-up reads them.
-#include "app/BitmapFile.h"
 #include "check/CheckedDisc.h"
 #include "common/DiscFiles.h"
 #include "common/Error.h"
 #include "common/Text.h"
-#include "gfx/Picture.h"
-#include "gif/GifDecoder.h"
+#include "form/BitmapFile.h"
+#include "formats/Gif.h"
+#include "formats/Picture.h"
 
 #include <algorithm>
 #include <optional>

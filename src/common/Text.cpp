@@ -3,6 +3,7 @@
 #include "common/Error.h"
 
 #include <limits>
+#include <optional>
 
 namespace quendra {
 
@@ -85,21 +86,74 @@ char32_t unicodeFrom1252(unsigned char c) {
     return (c >= 0x80 && c <= 0x9F) ? k80to9F[c - 0x80] : char32_t(c);
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 std::string utf8From1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        char32_t u = unicodeFrom1252(static_cast<unsigned char>(ch));
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
+    for (char ch : text)
+        appendUtf8(out, unicodeFrom1252(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+namespace {
+
+// The next code point of `text` from `pos` (advanced past it); nothing for a
+// malformed sequence, of which one byte is skipped.
+std::optional<char32_t> nextCodePoint(std::string_view text, size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (extra < 0 || lead >= 0xF8 || pos + size_t(extra) > text.size())
+        return std::nullopt;
+    char32_t code = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + size_t(i)]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (next & 0x3F);
+    }
+    pos += size_t(extra);
+    return code;
+}
+
+char ansiByte(char32_t code) {
+    if (code < 0x80)
+        return char(code);
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        if (unicodeFrom1252(static_cast<unsigned char>(byte)) == code)
+            return char(byte);
+    }
+    return '?';
+}
+
+} // namespace
+
+std::string ansiFromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        std::optional<char32_t> code = nextCodePoint(utf8, pos);
+        out += code ? ansiByte(*code) : '?';
     }
     return out;
 }

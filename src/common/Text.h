@@ -24,6 +24,12 @@ std::string asciiLower(std::string_view s);
 char32_t unicodeFrom1252(unsigned char c);
 // 8-bit text as UTF-8, for JSON, logs and Qt strings.
 std::string utf8From1252(std::string_view text);
+// UTF-8 text (typed in a field, or given in a script) as the system's
+// Windows-1252 text; a character the code page lacks, or a malformed byte,
+// becomes '?'.
+std::string ansiFromUtf8(std::string_view utf8);
+// Appends a Unicode character as UTF-8 (U+FFFD for a value that is none).
+void appendUtf8(std::string& out, char32_t c);
 
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int hexDigitValue(char c);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EditorState.h"
-#include "gfx/Picture.h"
+#include "form/EditorState.h"
+#include "formats/Picture.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,17 +37,17 @@ void CommitBlockFields(TMainForm& form);
 void FieldKeyUp(TMainForm& form, EditorField field);
 
 // NEW: appends an "UNTITLED" block after the last one.
-void Button2Click(TMainForm& form);
+void NewClick(TMainForm& form);
 // DELETE: removes the current block, which must be the highest title block.
-void Button3Click(TMainForm& form);
+void DeleteClick(TMainForm& form);
 // REFRESH: the title list again, with the titles of the front-end's list.
-void Button1Click(TMainForm& form);
+void RefreshClick(TMainForm& form);
 // SAVE: the front-end takes the working list and writes the disc data file.
-void Button4Click(TMainForm& form);
+void SaveClick(TMainForm& form);
 // Load Game Image: `askPicture` is the picture-open dialog and loader
 // (nothing when cancelled); the picture replaces the current title's slider
 // picture, and the slider list is written back to its file.
-void Button6Click(TMainForm& form, const std::function<std::optional<Picture>()>& askPicture);
+void LoadGameImageClick(TMainForm& form, const std::function<std::optional<Picture>()>& askPicture);
 
 // The hidden built-in sample list `master`.
 const DiscDataList& master();

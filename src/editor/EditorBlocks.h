@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EditorState.h"
-#include "app/discdata/DiscData.h"
+#include "discdata/DiscData.h"
+#include "form/EditorState.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // The editor's buttons: NEW, DELETE, REFRESH, SAVE and Load Game Image.
-#include "app/MainForm.h"
 #include "editor/Editor.h"
 #include "editor/EditorBlocks.h"
+#include "form/MainForm.h"
 
 namespace quendra {
 
@@ -14,7 +14,7 @@ constexpr int kNewBlockBlankLines = 11;
 
 } // namespace
 
-void Button2Click(TMainForm& form) {
+void NewClick(TMainForm& form) {
     EditorState& e = form.editor;
     const int32_t m = ++e.lastBlockNumber;
     auto& lines = e.source.lines();
@@ -31,7 +31,7 @@ void Button2Click(TMainForm& form) {
 // Only the highest title block goes, so block numbers never get a gap and
 // every title-list entry keeps naming its own block. Until a title is
 // selected the current block is only the opening's default, so nothing goes.
-void Button3Click(TMainForm& form) {
+void DeleteClick(TMainForm& form) {
     EditorState& e = form.editor;
     if (e.selectedRow < 0)
         return;
@@ -60,7 +60,7 @@ void Button3Click(TMainForm& form) {
     e.selectedRow = row ? int32_t(*row) : -1;
 }
 
-void Button1Click(TMainForm& form) {
+void RefreshClick(TMainForm& form) {
     EditorState& e = form.editor;
     const DiscDataList& frontEnd = form.source;
     rebuildTitleList(e, [&](int32_t n) {
@@ -70,12 +70,13 @@ void Button1Click(TMainForm& form) {
     });
 }
 
-void Button4Click(TMainForm& form) {
+void SaveClick(TMainForm& form) {
     form.source = form.editor.source;
     SaveDiscData(form.source, form.paths(), kDiscDataFile);
 }
 
-void Button6Click(TMainForm& form, const std::function<std::optional<Picture>()>& askPicture) {
+void LoadGameImageClick(TMainForm& form,
+                        const std::function<std::optional<Picture>()>& askPicture) {
     EditorState& e = form.editor;
     const int32_t n = e.currentBlock;
     if (e.selectedRow < 0 || n <= 0)

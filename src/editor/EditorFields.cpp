@@ -2,9 +2,9 @@
 // writing them back, and the edits that write through on every key.
 #include "editor/EditorFields.h"
 
-#include "app/MainForm.h"
 #include "editor/Editor.h"
 #include "editor/EditorBlocks.h"
+#include "form/MainForm.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditorState.h"
+#include "form/EditorState.h"
 
 #include <optional>
 

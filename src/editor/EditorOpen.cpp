@@ -1,15 +1,15 @@
 // Opening the editor: the show step and the front-end's OpenEditor.
-#include "app/MainForm.h"
 #include "editor/Editor.h"
 #include "editor/EditorBlocks.h"
 #include "editor/EditorFields.h"
+#include "form/MainForm.h"
 
 namespace quendra {
 
 namespace {
 
-// Steps 2 and 3: item `count` of both slider lists, one past the pictures of
-// the last slot, is made drawable like the item before it.
+// The spare item of both slider lists, `count`, one past the pictures of the
+// last slot, is made drawable like the item before it.
 void prepareSpareItems(TMainForm& form) {
     const int32_t count = form.state.spriteCount;
     TPictureCollectionItem& panel = form.sliderlistA.ItemAt(count);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Color.h"
+#include "formats/Color.h"
 #include "gfx/Fonts.h"
 #include "gfx/Surface.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gfx/Color.h"
+#include "formats/Color.h"
+#include "formats/Picture.h"
 #include "gfx/PaletteTable.h"
-#include "gfx/Picture.h"
 #include "gfx/Surface.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "gfx/LoadImage.h"
 
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 #include "gfx/Surface.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Color.h"
+#include "formats/Color.h"
 
 #include <cstdint>
 #include <memory>

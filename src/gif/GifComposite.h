@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gif/GifDecoder.h"
+#include "formats/Gif.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/TimerHost.h"
-#include "gfx/Color.h"
+#include "formats/Color.h"
+#include "formats/Gif.h"
 #include "gif/GifComposite.h"
-#include "gif/GifDecoder.h"
 #include "gif/GifPlacement.h"
 
 #include <cstdint>

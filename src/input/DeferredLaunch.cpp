@@ -1,6 +1,6 @@
 #include "input/DeferredLaunch.h"
 
-#include "app/MainForm.h"
+#include "form/MainForm.h"
 #include "input/ShellOpen.h"
 
 namespace quendra {

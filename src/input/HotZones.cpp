@@ -1,7 +1,7 @@
 #include "input/HotZones.h"
 
-#include "app/MainForm.h"
-#include "menu/SectionButtons.h"
+#include "form/MainForm.h"
+#include "form/SectionKeys.h"
 
 namespace quendra {
 
@@ -26,9 +26,9 @@ std::array<HotZone, 10> hotZones(const TMainForm& form) {
         sectionZone("add-ons"),
         sectionZone("saffron"),
         sectionZone("database"),
-        buttonZone("*installnow", form.ib),
-        buttonZone("*viewreadme", form.vb),
-        buttonZone("*printreadme", form.pb),
+        buttonZone(kInstallNowKey, form.ib),
+        buttonZone(kViewReadmeKey, form.vb),
+        buttonZone(kPrintReadmeKey, form.pb),
         sectionZone("exit"),
     };
 }

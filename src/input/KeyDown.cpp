@@ -1,6 +1,6 @@
 #include "input/KeyDown.h"
 
-#include "app/MainForm.h"
+#include "form/MainForm.h"
 
 namespace quendra {
 

@@ -1,4 +1,5 @@
-#include "app/MainForm.h"
+#include "form/MainForm.h"
+#include "form/SectionKeys.h"
 #include "input/PressActions.h"
 #include "input/ShellOpen.h"
 
@@ -51,7 +52,7 @@ void chooseEntry(TMainForm& form, const std::string& entry) {
 void MenuChoice(TMainForm& form) {
     ScreenState& s = form.state;
     s.pendingCommand.clear();
-    if (s.activeSection == "*installnow") {
+    if (s.activeSection == kInstallNowKey) {
         if (form.source.FindLine(beginMarker(s.selectedSlot)) > 0)
             ShellOpen(form, "Exes/" + form.source.BlockLine(s.selectedSlot, 7));
         s.pendingCommand.clear();
@@ -65,7 +66,7 @@ void MenuChoice(TMainForm& form) {
         else
             chooseEntry(form, entry);
     }
-    s.activeSection = "none";
+    s.activeSection = kNoZone;
 }
 
 } // namespace quendra

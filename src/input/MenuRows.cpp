@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "form/MainForm.h"
 #include "input/PressActions.h"
 
 namespace quendra {

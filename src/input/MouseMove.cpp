@@ -1,5 +1,6 @@
-#include "app/FormFonts.h"
-#include "app/MainForm.h"
+#include "form/FormFonts.h"
+#include "form/MainForm.h"
+#include "form/SectionKeys.h"
 #include "input/HotZones.h"
 #include "input/MouseHandlers.h"
 
@@ -14,9 +15,9 @@ struct ActionButton {
 };
 
 constexpr ActionButton kActionButtons[] = {
-    {"*installnow", &ScreenState::installButton, "installnow", "installnowB"},
-    {"*viewreadme", &ScreenState::viewButton, "viewreadme", "viewreadmeB"},
-    {"*printreadme", &ScreenState::printButton, "printreadme", "printreadmeB"},
+    {kInstallNowKey, &ScreenState::installButton, "installnow", "installnowB"},
+    {kViewReadmeKey, &ScreenState::viewButton, "viewreadme", "viewreadmeB"},
+    {kPrintReadmeKey, &ScreenState::printButton, "printreadme", "printreadmeB"},
 };
 
 const ActionButton* actionButton(std::string_view key) {
@@ -42,7 +43,7 @@ int32_t menuRowAt(const MainFormControls::MenuRows& menu, int32_t X, int32_t Y) 
 void DxDrawMouseMove(TMainForm& form, int32_t X, int32_t Y) {
     ScreenState& s = form.state;
     s.menuHoverItem = menuRowAt(form.controls.menusource, X, Y);
-    s.hoverKey = "none";
+    s.hoverKey = kNoZone;
     for (const HotZone& zone : hotZones(form)) {
         const bool inside = zone.contains(X, Y);
         if (inside)

@@ -1,7 +1,8 @@
-#include "app/MainForm.h"
 #include "common/DiscFiles.h"
+#include "form/MainForm.h"
+#include "form/SectionKeys.h"
+#include "formats/Rtf.h"
 #include "input/PressActions.h"
-#include "input/Rtf.h"
 
 namespace quendra {
 
@@ -37,7 +38,7 @@ RichText loadReadme(TMainForm& form, const std::string& path) {
 
 void ViewReadme(TMainForm& form) {
     form.platform().setReadme(clearedViewer());
-    form.state.activeSection = "*viewreadme";
+    form.state.activeSection = kViewReadmeKey;
     // A missing readme leaves the viewer empty and the panel as it was.
     if (const auto path = shownReadme(form)) {
         loadReadme(form, *path);
@@ -46,7 +47,7 @@ void ViewReadme(TMainForm& form) {
 }
 
 void PrintReadme(TMainForm& form) {
-    form.state.activeSection = "*printreadme";
+    form.state.activeSection = kPrintReadmeKey;
     form.platform().setReadme(clearedViewer());
     if (const auto path = shownReadme(form)) {
         const RichText text = loadReadme(form, *path);

@@ -1,7 +1,7 @@
 #include "input/ShellOpen.h"
 
-#include "app/MainForm.h"
 #include "common/Text.h"
+#include "form/MainForm.h"
 
 #include <cstdlib>
 #include <fstream>

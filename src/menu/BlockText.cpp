@@ -1,8 +1,8 @@
 // The texts drawn on the shown title panel: the block's lines under the large
 // title, the technical-support line and the large title itself. They follow
 // the shown panel S, so during a closing they still belong to the old title.
-#include "app/FormFonts.h"
-#include "app/discdata/DiscData.h"
+#include "discdata/DiscData.h"
+#include "form/FormFonts.h"
 #include "menu/FrameSteps.h"
 
 namespace quendra {
@@ -23,7 +23,7 @@ void drawBlockText(Frame& f) {
     f.back.ReleaseCanvas();
 
     const Sprite& shown = shownPanel(s);
-    const int32_t lineStep = 4 - f.h;
+    const int32_t lineStep = 4 - f.panelFontHeight;
     int32_t extra = 3;
     for (int32_t i = s.textFirst + 10; i <= s.textLast; ++i) {
         const int32_t k = i - s.textFirst;
@@ -48,7 +48,7 @@ void drawTechSupportLine(Frame& f) {
         return;
     TCanvas& c = f.canvas;
     const Sprite& shown = shownPanel(s);
-    const int32_t y = shown.y + 124 - f.h;
+    const int32_t y = shown.y + 124 - f.panelFontHeight;
     c.Font.setSize(11);
     c.Font.Style = {fsBold, fsItalic};
     c.Font.Color = clMenuOrange;

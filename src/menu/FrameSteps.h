@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScreenState.h"
+#include "form/ScreenState.h"
 #include "gfx/Canvas.h"
 #include "gfx/ImageList.h"
 #include "gfx/Surface.h"
@@ -20,10 +20,11 @@ struct Frame {
     const DiscDataList& source;
     TDrawSurface& back;
     TCanvas& canvas;
-    // Font.Height of `source`: panel texts step 4 - h pixels per line.
-    int32_t h;
+    // Font.Height of `source` (negative): panel texts step 4 - height pixels
+    // per line.
+    int32_t panelFontHeight;
     // One drop-down menu line, in whole pixels.
-    int32_t L;
+    int32_t menuLineHeight;
     // The drop-down step found every row fitting in the box this frame.
     bool menuFullyOpen = false;
 };

@@ -1,9 +1,10 @@
 // The section buttons' outline and blue glow, the separator line under the
 // top panel, and the drop-down box of the open section with its rows.
-#include "app/FormFonts.h"
-#include "app/MainForm.h"
+#include "common/ScreenGeometry.h"
+#include "form/FormFonts.h"
+#include "form/MainForm.h"
+#include "form/SectionKeys.h"
 #include "menu/FrameSteps.h"
-#include "menu/SectionButtons.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -11,15 +12,6 @@
 namespace quendra {
 
 namespace {
-bool isActionKey(std::string_view key) {
-    return key == "*installnow" || key == "*viewreadme" || key == "*printreadme";
-}
-
-bool hasDropDown(std::string_view key) {
-    return key == "utility" || key == "demos" || key == "support" || key == "add-ons" ||
-           key == "saffron";
-}
-
 void setMenuRectangle(ScreenState& s, const SectionButton& button) {
     const SectionRect r = sectionRect(button);
     s.menuLeft = r.left;
@@ -50,7 +42,7 @@ void drawBox(Frame& f, const TRect& box) {
 
 void drawHoverOutline(Frame& f) {
     ScreenState& s = f.s;
-    if (s.discTwo || s.hoverKey == "none" || s.panelState != 0 || s.activeSection != "none" ||
+    if (s.discTwo || s.hoverKey == kNoZone || s.panelState != 0 || s.activeSection != kNoZone ||
         isActionKey(s.hoverKey))
         return;
     if (const SectionButton* button = findSectionButton(s.hoverKey))
@@ -67,15 +59,15 @@ void menuRectangleOrCollapse(Frame& f) {
     ScreenState& s = f.s;
     if (hasDropDown(s.activeSection)) {
         setMenuRectangle(s, *findSectionButton(s.activeSection));
-    } else if (s.activeSection == "none" && f.L < s.menuHeight) {
+    } else if (s.activeSection == kNoZone && f.menuLineHeight < s.menuHeight) {
         // Two lines per frame, under whichever button the rectangle last held.
-        s.menuHeight -= 2 * f.L;
+        s.menuHeight -= 2 * f.menuLineHeight;
         drawBox(f, dropDownBox(s));
     }
 }
 
 TRect highlightRectangle(const ScreenState& s) {
-    if (s.discTwo || (s.hoverKey == "none" && s.activeSection == "none"))
+    if (s.discTwo || (s.hoverKey == kNoZone && s.activeSection == kNoZone))
         return {};
     // The active section wins over the hovered button.
     for (std::string_view key : {std::string_view(s.activeSection), std::string_view(s.hoverKey)})
@@ -91,12 +83,12 @@ void drawSeparatorLine(Frame& f) {
     TCanvas& c = f.canvas;
     c.Brush.Style = bsClear;
     c.Brush.setColor(s.frameColour);
-    c.FrameRect({0, 137, 720, 138});
+    c.FrameRect({0, kSeparatorRow, kSeparatorShortEnd, kSeparatorRow + 1});
     f.back.ReleaseCanvas();
     // Across the whole width while the shown panel is up out of the way.
     const Sprite& shown = shownPanel(s);
-    if (shown.y < 135 - pictureHeight(shown)) {
-        c.FrameRect({0, 137, 800, 138});
+    if (shown.y < kPanelClearBottom - pictureHeight(shown)) {
+        c.FrameRect({0, kSeparatorRow, kScreenWidth, kSeparatorRow + 1});
         f.back.ReleaseCanvas();
     }
     c.Brush.Style = bsClear;
@@ -105,18 +97,18 @@ void drawSeparatorLine(Frame& f) {
 
 void drawDropDownMenu(Frame& f) {
     ScreenState& s = f.s;
-    if (s.hoverKey.empty() || s.hoverKey.front() == '*' || s.activeSection == "none")
+    if (s.hoverKey.empty() || s.hoverKey.front() == '*' || s.activeSection == kNoZone)
         return;
     const auto rows = f.form.controls.menusource.rows.size();
     if (s.menuHeight >= double(rows) * menuLineExact(menusourceFont()))
         f.menuFullyOpen = true;
     else
-        s.menuHeight += f.L;
+        s.menuHeight += f.menuLineHeight;
 
     const bool inside = s.menuLeft <= s.mouseX && s.mouseX <= s.menuLeft + s.menuWidth &&
                         s.menuTop <= s.mouseY && s.mouseY <= s.menuBottom + s.menuHeight;
     if (!inside)
-        s.activeSection = "none";
+        s.activeSection = kNoZone;
     drawBox(f, dropDownBox(s));
 }
 
@@ -125,7 +117,7 @@ void drawMenuRows(Frame& f) {
     auto& menusource = f.form.controls.menusource;
     if (!f.menuFullyOpen) {
         // Off the screen, so that no row can be under the pointer.
-        menusource.Left = 801;
+        menusource.Left = kMenuRowsParkedLeft;
         return;
     }
     menusource.Left = s.menuLeft + 5;
@@ -135,7 +127,7 @@ void drawMenuRows(Frame& f) {
     TCanvas& c = f.canvas;
     c.Font = menusourceFont();
     c.Font.Style = {};
-    const size_t cut = s.activeSection == "demos" ? 33 : 34;
+    const size_t cut = size_t(s.activeSection == "demos" ? kDemosMenuRowLength : kMenuRowLength);
     const int32_t pitch = std::abs(c.Font.Height);
     for (size_t r = 0; r < menusource.rows.size(); ++r) {
         c.Font.Color = int64_t(r) == s.menuHoverItem ? clMenuOrange : clWhite;

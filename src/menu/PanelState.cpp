@@ -1,29 +1,29 @@
 // The slide of the large title panels: the shown panel goes up, the slot
 // switches, and the selected panel comes down until it rests.
-#include "app/discdata/DiscData.h"
+#include "common/ScreenGeometry.h"
+#include "discdata/DiscData.h"
 #include "menu/FrameSteps.h"
 
 namespace quendra {
 
 namespace {
-constexpr int32_t kOpenY = 106;
 constexpr int32_t kSlideStep = 20;
 } // namespace
 
 void hangActionPictures(ScreenState& s, const Sprite& panel) {
-    s.installButton.y = panel.y + 148;
-    s.viewButton.y = panel.y + 61;
-    s.printButton.y = panel.y + 157;
+    s.installButton.y = panel.y + kInstallPictureDrop;
+    s.viewButton.y = panel.y + kViewPictureDrop;
+    s.printButton.y = panel.y + kPrintPictureDrop;
 }
 
 void panelStateStep(ScreenState& s, const DiscDataList& source) {
     Sprite& shown = shownPanel(s);
     const int32_t shownHeight = pictureHeight(shown);
-    if (s.panelState == 1 && shown.y > 138 - shownHeight) {
+    if (s.panelState == 1 && shown.y > kPanelClosedBottom - shownHeight) {
         shown.Move(-kSlideStep);
         hangActionPictures(s, shown);
     } else if (s.panelState == 1) {
-        shown.y = 105 - shownHeight;
+        shown.y = kPanelParkedBottom - shownHeight;
         s.shownSlot = s.selectedSlot;
         s.labelsHidden = false;
         s.textFirst = source.FindLine(beginMarker(s.selectedSlot));
@@ -36,12 +36,12 @@ void panelStateStep(ScreenState& s, const DiscDataList& source) {
     }
 
     Sprite& selected = selectedPanel(s);
-    if (s.panelState == -1 && selected.y < 82) {
+    if (s.panelState == -1 && selected.y < kPanelSnapOpenY) {
         selected.Move(kSlideStep);
         hangActionPictures(s, selected);
     } else if (s.panelState == -1) {
         s.panelState = 0;
-        selected.y = kOpenY;
+        selected.y = kPanelOpenY;
         hangActionPictures(s, selected);
     }
 }

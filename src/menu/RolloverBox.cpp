@@ -1,7 +1,7 @@
 // The rollover box: it slides down under the hovered tile with the title's
 // name and three description lines, and rises back behind the strip.
-#include "app/FormFonts.h"
-#include "app/discdata/DiscData.h"
+#include "discdata/DiscData.h"
+#include "form/FormFonts.h"
 #include "menu/FrameSteps.h"
 
 #include <cstdlib>
@@ -32,7 +32,7 @@ void drawBoxTexts(Frame& f, int32_t block) {
     c.Font.Color = clWhite;
     c.Font.Style = {};
     for (int32_t k = 1; k <= 3; ++k)
-        c.TextOut(bx + 5, by + 16 + k * std::abs(f.h), f.source.at(marker + 1 + k));
+        c.TextOut(bx + 5, by + 16 + k * std::abs(f.panelFontHeight), f.source.at(marker + 1 + k));
     f.back.ReleaseCanvas();
     s.rolloverBlock = block;
 }

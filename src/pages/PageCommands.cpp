@@ -1,7 +1,7 @@
 #include "pages/PageCommands.h"
 
-#include "app/MainForm.h"
 #include "common/Text.h"
+#include "form/MainForm.h"
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
 

@@ -1,6 +1,6 @@
 #include "platform/BannerStrip.h"
 
-#include "app/MainForm.h"
+#include "form/MainForm.h"
 #include "platform/GifImageWidget.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "platform/ClientImage.h"
 
-#include "app/MainForm.h"
+#include "form/MainForm.h"
 #include "platform/Curtains.h"
 #include "platform/GifImageWidget.h"
 

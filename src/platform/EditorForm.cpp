@@ -1,12 +1,11 @@
 #include "platform/EditorForm.h"
 
-#include "app/MainForm.h"
 #include "common/Text.h"
 #include "editor/Editor.h"
-#include "editor/EditorScript.h"
-#include "editor/Text1252.h"
+#include "form/MainForm.h"
 #include "gfx/Fonts.h"
 #include "platform/PictureFile.h"
+#include "program/EditorScript.h"
 
 #include <QCloseEvent>
 #include <QDrag>
@@ -116,31 +115,39 @@ void Tform1::buildControls() {
             handle([this, row] { featuresClick(form_, size_t(row)); });
     });
 
+    // Each button keeps its control name as its object name.
     const struct {
-        int number;
+        EditorButton which;
+        const char* control;
         const char* text;
         QRect place;
-    } buttons[] = {{2, "NEW", {8, 240, 83, 17}},
-                   {3, "DELETE", {96, 240, 83, 17}},
-                   {1, "REFRESH", {8, 264, 169, 25}},
-                   {4, "SAVE", {8, 296, 169, 49}},
-                   {6, "Load Game Image ------------------->  ", {8, 370, 177, 25}}};
+        std::function<void()> click;
+    } buttons[] = {
+        {EditorButton::New, "Button2", "NEW", {8, 240, 83, 17}, [this] { NewClick(form_); }},
+        {EditorButton::Delete,
+         "Button3",
+         "DELETE",
+         {96, 240, 83, 17},
+         [this] { DeleteClick(form_); }},
+        {EditorButton::Refresh,
+         "Button1",
+         "REFRESH",
+         {8, 264, 169, 25},
+         [this] { RefreshClick(form_); }},
+        {EditorButton::Save, "Button4", "SAVE", {8, 296, 169, 49}, [this] { SaveClick(form_); }},
+        {EditorButton::LoadGameImage,
+         "Button6",
+         "Load Game Image ------------------->  ",
+         {8, 370, 177, 25},
+         [this] { LoadGameImageClick(form_, askPicture); }},
+    };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-        button->setObjectName(QStringLiteral("Button%1").arg(b.number));
+        button->setObjectName(QString::fromLatin1(b.control));
         button->setGeometry(b.place);
-        buttons_[size_t(b.number)] = button;
+        buttons_[size_t(b.which)] = button;
+        connect(button, &QPushButton::clicked, this, [this, click = b.click] { handle(click); });
     }
-    connect(buttons_[2], &QPushButton::clicked, this,
-            [this] { handle([this] { Button2Click(form_); }); });
-    connect(buttons_[3], &QPushButton::clicked, this,
-            [this] { handle([this] { Button3Click(form_); }); });
-    connect(buttons_[1], &QPushButton::clicked, this,
-            [this] { handle([this] { Button1Click(form_); }); });
-    connect(buttons_[4], &QPushButton::clicked, this,
-            [this] { handle([this] { Button4Click(form_); }); });
-    connect(buttons_[6], &QPushButton::clicked, this,
-            [this] { handle([this] { Button6Click(form_, askPicture); }); });
 
     subz_ = new PictureLabel(this);
     subz_->setGeometry(128, 400, 50, 52);
@@ -182,10 +189,6 @@ void Tform1::buildControls() {
     TFont bold;
     bold.Style = {fsBold};
     source_->setFont(qtFont(bold));
-}
-
-QPushButton* Tform1::button(int number) const {
-    return number >= 0 && number < int(buttons_.size()) ? buttons_[size_t(number)] : nullptr;
 }
 
 template <typename Handler> void Tform1::handle(Handler&& handler) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/EditorState.h"
-#include "app/Script.h"
-#include "gfx/Picture.h"
+#include "form/EditorState.h"
+#include "formats/Picture.h"
+#include "program/Script.h"
 
 #include <QWidget>
 
@@ -20,6 +20,9 @@ class QPushButton;
 namespace quendra {
 
 class TMainForm;
+
+// The editor's buttons, by what they do.
+enum class EditorButton { New, Delete, Refresh, Save, LoadGameImage };
 
 // The disc data editor window `Tform1`: a modeless window beside the main
 // screen that shows the core's editor state (`form.editor`) and runs the
@@ -43,7 +46,7 @@ class Tform1 : public QWidget {
     QLineEdit* field(EditorField f) const { return fields_[size_t(f)]; }
     QListWidget* features() const { return features_; }
     QListWidget* source() const { return source_; }
-    QPushButton* button(int number) const;
+    QPushButton* button(EditorButton which) const { return buttons_[size_t(which)]; }
     QLabel* imagez() const { return imagez_; }
     QLabel* subz() const { return subz_; }
 
@@ -66,7 +69,7 @@ class Tform1 : public QWidget {
     std::array<QLineEdit*, kEditorFieldCount> fields_{};
     QListWidget* features_ = nullptr;
     QListWidget* source_ = nullptr;
-    std::array<QPushButton*, 7> buttons_{};
+    std::array<QPushButton*, 5> buttons_{};
     QLabel* imagez_ = nullptr;
     QLabel* subz_ = nullptr;
 

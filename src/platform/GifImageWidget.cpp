@@ -1,6 +1,6 @@
 #include "platform/GifImageWidget.h"
 
-#include "gfx/Color.h"
+#include "formats/Color.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,8 @@
 #include "platform/HeadlessMain.h"
 
-#include "app/HeadlessDriver.h"
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
-#include "app/ScriptError.h"
 #include "banners/Banners.h"
 #include "editor/Editor.h"
-#include "editor/EditorScript.h"
+#include "form/MainForm.h"
 #include "gfx/Canvas.h"
 #include "input/DeferredLaunch.h"
 #include "input/KeyDown.h"
@@ -18,6 +14,10 @@
 #include "platform/DemoDisc.h"
 #include "platform/PictureFile.h"
 #include "platform/ReadmePrinter.h"
+#include "program/EditorScript.h"
+#include "program/HeadlessDriver.h"
+#include "program/RecordingPlatform.h"
+#include "program/ScriptError.h"
 
 #include <QGuiApplication>
 

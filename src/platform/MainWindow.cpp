@@ -1,7 +1,7 @@
 #include "platform/MainWindow.h"
 
-#include "app/MainForm.h"
 #include "banners/Banners.h"
+#include "form/MainForm.h"
 #include "gfx/Canvas.h"
 #include "input/DeferredLaunch.h"
 #include "input/MouseHandlers.h"

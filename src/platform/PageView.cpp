@@ -1,7 +1,8 @@
 #include "platform/PageView.h"
 
-#include "app/MainForm.h"
+#include "common/ScreenGeometry.h"
 #include "common/Text.h"
+#include "form/MainForm.h"
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
 #include "pages/PageCommands.h"
@@ -22,10 +23,6 @@
 namespace quendra {
 
 namespace {
-
-// Client area of the main window, which the view never shows beyond.
-constexpr int kPictureWidth = 792;
-constexpr int kPictureHeight = 573;
 
 // The page of the view: hands every navigation the program did not start to
 // the before-navigation event (the program's own have passed it already).
@@ -113,7 +110,8 @@ PageView::PageView(TMainForm& form, QWidget* parent)
 }
 
 PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
-    const QRect picture(origin, QSize(kPictureWidth, kPictureHeight) * scale);
+    // The view never shows beyond the client area of the main window.
+    const QRect picture(origin, QSize(kClientWidth, kClientHeight) * scale);
     const QRect browser(origin + QPoint(bounds.Left, bounds.Top) * scale,
                         QSize(bounds.Width, bounds.Height) * scale);
     QRect shown = picture.intersected(browser);

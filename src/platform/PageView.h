@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Controls.h"
+#include "form/Controls.h"
 
 #include <QPointer>
 #include <QRect>
@@ -35,8 +35,8 @@ struct PageViewPlacement {
 PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls::Browser& bounds);
 
 // `WebBrowser1`: the embedded page view laid over the screen. It stands where
-// the core's bounds put it (Left -3 shows it, 800 or 803 lies beyond the
-// 792-pixel client area), enlarged with the screen: position, size and page
+// the core's bounds put it (over the screen while a page shows, beyond the
+// client area otherwise), enlarged with the screen: position, size and page
 // zoom are all times the scale. Only the part over the screen picture shows,
 // also in full screen where the window is wider than the picture.
 //

@@ -1,7 +1,7 @@
 #include "platform/QtPlatform.h"
 
-#include "app/MainForm.h"
 #include "common/Text.h"
+#include "form/MainForm.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

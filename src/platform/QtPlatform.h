@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Platform.h"
+#include "form/Platform.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RichText.h"
+#include "formats/RichText.h"
 
 #include <filesystem>
 #include <string>

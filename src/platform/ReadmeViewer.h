@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RichText.h"
+#include "formats/RichText.h"
 
 #include <QWidget>
 
@@ -9,7 +9,7 @@ class QTextDocument;
 
 namespace quendra {
 
-// The white panel `Panel4` (283 x 208 at 437, 137 of the screen) with the
+// The white panel `Panel4` (at kReadmePanel of the screen) with the
 // read-only rich-text control `RichEdit1` and its vertical scroll bar, laid
 // over the screen while the core shows it.
 class ReadmeViewer : public QWidget {

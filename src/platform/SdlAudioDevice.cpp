@@ -1,6 +1,6 @@
 #include "platform/SdlAudioDevice.h"
 
-#include "gfx/Mixer.h"
+#include "sound/Mixer.h"
 
 #include <cstdio>
 #include <cstring>

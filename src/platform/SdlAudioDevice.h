@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/AudioDevice.h"
+#include "sound/AudioDevice.h"
 
 #include <SDL.h>
 

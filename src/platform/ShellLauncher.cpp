@@ -1,8 +1,8 @@
 #include "platform/ShellLauncher.h"
 
-#include "app/EffectLog.h"
 #include "input/ShellOpen.h"
 #include "platform/OwnEnvironment.h"
+#include "program/EffectLog.h"
 
 #include <QProcess>
 #include <QStringList>

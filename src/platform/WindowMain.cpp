@@ -1,7 +1,6 @@
 #include "platform/WindowMain.h"
 
-#include "app/MainForm.h"
-#include "app/ScriptError.h"
+#include "form/MainForm.h"
 #include "platform/DemoDisc.h"
 #include "platform/EditorForm.h"
 #include "platform/MainWindow.h"
@@ -11,6 +10,7 @@
 #include "platform/SdlAudioDevice.h"
 #include "platform/StopSignals.h"
 #include "platform/WindowScriptRunner.h"
+#include "program/ScriptError.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
 #include "platform/WindowScriptRunner.h"
 
-#include "app/MainForm.h"
-#include "app/ScriptError.h"
-#include "app/StateJson.h"
+#include "form/MainForm.h"
 #include "platform/BannerStrip.h"
 #include "platform/GifImageWidget.h"
 #include "platform/MainWindow.h"
 #include "platform/PageView.h"
 #include "platform/ScreenWidget.h"
 #include "platform/VirtualKeys.h"
+#include "program/ScriptError.h"
+#include "program/StateJson.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Script.h"
+#include "program/Script.h"
 
 #include <QEvent>
 #include <QObject>

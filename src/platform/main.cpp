@@ -1,9 +1,9 @@
-#include "app/CommandLine.h"
-#include "app/DiscFolder.h"
 #include "check/DiscCheck.h"
+#include "form/DiscFolder.h"
 #include "platform/DemoDisc.h"
 #include "platform/HeadlessMain.h"
 #include "platform/WindowMain.h"
+#include "program/CommandLine.h"
 
 #include <iostream>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "banners/Banners.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
 #include "gif/GifBuilder.h"
 #include "input/DeferredLaunch.h"
+#include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
 #include <initializer_list>

@@ -2,8 +2,8 @@
 // disc, which must check clean.
 #include "check/CheckFixture.h"
 
-#include "app/CommandLine.h"
 #include "check/DiscCheck.h"
+#include "program/CommandLine.h"
 #include "tools/demo_disc/DemoDiscFixture.h"
 
 #include <gmock/gmock.h>

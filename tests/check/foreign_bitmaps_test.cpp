@@ -4,9 +4,9 @@
 // check. Each must decode to the pixels ImageMagick itself decodes.
 #include "check/CheckFixture.h"
 
-#include "app/BitmapFile.h"
 #include "check/DiscCheck.h"
-#include "gfx/PictureFixtures.h"
+#include "form/BitmapFile.h"
+#include "formats/PictureFixtures.h"
 
 #include <gmock/gmock.h>
 

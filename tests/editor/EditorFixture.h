@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
 #include "editor/Editor.h"
+#include "form/MainForm.h"
+#include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
 #include <sstream>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
 #include "input/DeferredLaunch.h"
 #include "input/MouseHandlers.h"
+#include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
 #include "editor/Editor.h"
+#include "form/MainForm.h"
 #include "input/KeyDown.h"
+#include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "InputFixture.h"
 #include "PressDisc.h"
-#include "input/Rtf.h"
+#include "formats/Rtf.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 // A started main screen on a test disc, with frames driven by hand, and
 // probes for pixels and texts of the back buffer.
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
 #include "gfx/Canvas.h"
 #include "gfx/ScreenOutput.h"
 #include "menu/FrameLoop.h"
+#include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
 #include <gtest/gtest.h>

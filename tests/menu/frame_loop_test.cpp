@@ -1,6 +1,6 @@
 #include "MenuScreen.h"
 
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 
 using namespace quendra;
 using namespace quendra::test;

@@ -1,6 +1,6 @@
 #include "MenuScreen.h"
 
-#include "app/FormFonts.h"
+#include "form/FormFonts.h"
 
 #include <vector>
 

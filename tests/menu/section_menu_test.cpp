@@ -1,7 +1,7 @@
 #include "MenuScreen.h"
 
-#include "app/FormFonts.h"
-#include "menu/SectionButtons.h"
+#include "form/FormFonts.h"
+#include "form/SectionKeys.h"
 
 #include <functional>
 #include <vector>

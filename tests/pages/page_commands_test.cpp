@@ -1,7 +1,7 @@
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
 #include "pages/PageCommands.h"
+#include "program/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

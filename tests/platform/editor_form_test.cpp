@@ -1,8 +1,8 @@
 #include "platform/EditorForm.h"
 
-#include "app/MainForm.h"
-#include "app/RecordingPlatform.h"
 #include "common/VirtualClock.h"
+#include "form/MainForm.h"
+#include "program/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,17 +85,18 @@ TEST(EditorForm, LaysOutItsControlsWhereTheFormPutsThem) {
     EXPECT_EQ(window.subz()->geometry(), QRect(128, 400, 50, 52));
 
     const struct {
-        int number;
+        EditorButton which;
         const char* text;
         QRect place;
-    } buttons[] = {{2, "NEW", {8, 240, 83, 17}},
-                   {3, "DELETE", {96, 240, 83, 17}},
-                   {1, "REFRESH", {8, 264, 169, 25}},
-                   {4, "SAVE", {8, 296, 169, 49}},
-                   {6, "Load Game Image ------------------->  ", {8, 370, 177, 25}}};
+    } buttons[] = {
+        {EditorButton::New, "NEW", {8, 240, 83, 17}},
+        {EditorButton::Delete, "DELETE", {96, 240, 83, 17}},
+        {EditorButton::Refresh, "REFRESH", {8, 264, 169, 25}},
+        {EditorButton::Save, "SAVE", {8, 296, 169, 49}},
+        {EditorButton::LoadGameImage, "Load Game Image ------------------->  ", {8, 370, 177, 25}}};
     for (const auto& b : buttons) {
-        EXPECT_EQ(window.button(b.number)->text(), b.text);
-        EXPECT_EQ(window.button(b.number)->geometry(), b.place) << b.text;
+        EXPECT_EQ(window.button(b.which)->text(), b.text);
+        EXPECT_EQ(window.button(b.which)->geometry(), b.place) << b.text;
     }
 
     const struct {
@@ -159,14 +160,14 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     window.open();
     window.features()->setCurrentRow(1);
     window.askPicture = [] { return std::optional<Picture>(solid(7, 5, 0xFF0000)); };
-    window.button(6)->click();
+    window.button(EditorButton::LoadGameImage)->click();
     EXPECT_EQ(f.form.sliderlistA.ItemAt(0).picture().width(), 7);
     EXPECT_EQ(window.imagez()->pixmap().size(), QSize(7, 5));
     EXPECT_TRUE(fs::exists(f.root / "engine/images/slider.dxg"));
 
-    window.button(3)->click();
+    window.button(EditorButton::Delete)->click();
     EXPECT_EQ(f.log.str(), "msgbox \"Only the last title can be deleted\"\n");
-    window.button(2)->click();
+    window.button(EditorButton::New)->click();
     EXPECT_EQ(window.features()->item(3)->text(), "UNTITLED");
     EXPECT_EQ(window.features()->currentRow(), 1) << "NEW keeps the selection";
 
@@ -182,8 +183,8 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     f.log.str("");
     int asked = 0;
     window.askPicture = [&] { return ++asked, std::optional<Picture>(solid(3, 3, 0xFF)); };
-    window.button(6)->click();
-    window.button(3)->click();
+    window.button(EditorButton::LoadGameImage)->click();
+    window.button(EditorButton::Delete)->click();
     EXPECT_EQ(asked, 0) << "Load Game Image waits for a title";
     EXPECT_EQ(f.form.sliderlistA.ItemAt(0).picture().width(), 7);
     EXPECT_EQ(f.log.str(), "") << "DELETE waits for a title";
@@ -212,7 +213,7 @@ TEST(EditorForm, APastedLineBreakStaysOnTheFieldsLine) {
     EXPECT_EQ(edit->text(), "Roll2first second");
     EXPECT_EQ(f.form.editor.source.at(begin + 3), "r2") << "the next field keeps its line";
 
-    window.button(4)->click();
+    window.button(EditorButton::Save)->click();
     DiscDataList saved;
     LoadDiscData(saved, f.form.paths(), kDiscDataFile);
     EXPECT_EQ(saved, f.form.editor.source) << "the saved file reads back line for line";

@@ -1,5 +1,5 @@
+#include "formats/Rtf.h"
 #include "gfx/Fonts.h"
-#include "input/Rtf.h"
 #include "platform/ReadmePrinter.h"
 
 #include <gtest/gtest.h>

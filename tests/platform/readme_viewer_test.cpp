@@ -1,4 +1,4 @@
-#include "input/Rtf.h"
+#include "formats/Rtf.h"
 #include "platform/ReadmeDocument.h"
 #include "platform/ReadmeViewer.h"
 

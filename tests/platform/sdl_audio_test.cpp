@@ -1,8 +1,8 @@
-#include "gfx/BuiltinSounds.h"
-#include "gfx/DXSound.h"
-#include "gfx/Wave.h"
-#include "gfx/WaveList.h"
+#include "formats/Wave.h"
 #include "platform/SdlAudioDevice.h"
+#include "sound/BuiltinSounds.h"
+#include "sound/DXSound.h"
+#include "sound/WaveList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/TestDisc.h"
 
-#include "app/discdata/DiscData.h"
+#include "discdata/DiscData.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,5 @@
 #include "tools/demo_disc/Ansi.h"
 
-#include "common/Text.h"
-
 namespace quendra::demodisc {
 
 std::u32string codePoints(std::string_view utf8) {
@@ -22,21 +20,6 @@ std::u32string codePoints(std::string_view utf8) {
         }
         out.push_back(cp);
         i += 1 + extra;
-    }
-    return out;
-}
-
-std::string ansiFromUtf8(std::string_view utf8) {
-    std::string out;
-    for (char32_t cp : codePoints(utf8)) {
-        char byte = '?';
-        for (int c = 0; c < 256; ++c) {
-            if (unicodeFrom1252(static_cast<unsigned char>(c)) == cp) {
-                byte = static_cast<char>(c);
-                break;
-            }
-        }
-        out.push_back(byte);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 #include "tools/demo_disc/Palette.h"
 
 #include <QImage>

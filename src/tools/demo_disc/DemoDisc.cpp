@@ -1,7 +1,7 @@
 #include "tools/demo_disc/DemoDisc.h"
 
-#include "app/discdata/DiscData.h"
-#include "gfx/Picture.h"
+#include "discdata/DiscData.h"
+#include "formats/Picture.h"
 #include "tools/demo_disc/Background.h"
 #include "tools/demo_disc/BannerGifs.h"
 #include "tools/demo_disc/BmpBytes.h"

@@ -1,7 +1,7 @@
 #include "tools/demo_disc/DiscDataText.h"
 
-#include "app/discdata/DiscData.h"
-#include "tools/demo_disc/Ansi.h"
+#include "common/Text.h"
+#include "discdata/DiscData.h"
 
 namespace quendra::demodisc {
 

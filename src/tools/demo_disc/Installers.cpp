@@ -1,6 +1,6 @@
 #include "tools/demo_disc/Installers.h"
 
-#include "tools/demo_disc/Ansi.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "tools/demo_disc/Pages.h"
 
-#include "tools/demo_disc/Ansi.h"
+#include "common/Text.h"
 
 namespace quendra::demodisc {
 

@@ -1,9 +1,9 @@
 #include "tools/demo_disc/Preview.h"
 
-#include "app/discdata/DiscData.h"
 #include "common/DiscFiles.h"
 #include "common/Text.h"
-#include "gfx/Picture.h"
+#include "discdata/DiscData.h"
+#include "formats/Picture.h"
 
 #include <QFont>
 #include <QImage>

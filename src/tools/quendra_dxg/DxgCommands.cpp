@@ -3,7 +3,7 @@
 #include "common/DiscFiles.h"
 #include "common/Error.h"
 #include "common/Text.h"
-#include "gfx/PictureEncoder.h"
+#include "formats/PictureEncoder.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Manifest.h"
-#include "gfx/Picture.h"
+#include "formats/Picture.h"
 
 #include <filesystem>
 #include <string>

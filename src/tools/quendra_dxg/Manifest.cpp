@@ -2,7 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
-#include "gfx/ColorIdents.h"
+#include "formats/ColorIdents.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,9 +1,9 @@
 // The demo disc's words: disc data, programs, pages and readmes.
 #include "tools/demo_disc/DemoDiscFixture.h"
 
-#include "app/discdata/DiscData.h"
 #include "common/DiscPaths.h"
 #include "common/Text.h"
+#include "discdata/DiscData.h"
 #include "tools/demo_disc/Catalog.h"
 #include "tools/demo_disc/Readmes.h"
 

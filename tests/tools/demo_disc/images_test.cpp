@@ -2,9 +2,9 @@
 // disc coming out the same every time.
 #include "tools/demo_disc/DemoDiscFixture.h"
 
-#include "app/discdata/DiscData.h"
 #include "common/Text.h"
-#include "gfx/Picture.h"
+#include "discdata/DiscData.h"
+#include "formats/Picture.h"
 #include "tools/demo_disc/BmpBytes.h"
 #include "tools/demo_disc/Palette.h"
 #include "tools/demo_disc/Preview.h"

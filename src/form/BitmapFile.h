@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/DiscPaths.h"
+#include "formats/Picture.h"
+
+#include <string_view>
+
+namespace quendra {
+
+// Loads a Windows bitmap file of the disc into a picture, the way a picture
+// control loads one. "Cannot open file %s" when it is missing.
+Picture LoadBitmapFile(const DiscPaths& paths, std::string_view fileName);
+
+} // namespace quendra

@@ -1,0 +1,123 @@
+#include "program/CommandLine.h"
+
+#include <charconv>
+
+namespace quendra {
+
+namespace {
+
+int positiveNumber(const std::string& option, const std::string& text, int max) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > max)
+        throw UsageError{option + " needs a whole number from 1 to " + std::to_string(max) +
+                         ", not '" + text + "'"};
+    return value;
+}
+
+// `check [DISC]` takes the disc and --help only.
+Options parseCheckCommand(const std::vector<std::string>& args) {
+    Options o;
+    o.check = true;
+    bool discGiven = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError{"check takes no option " + a};
+        else if (discGiven)
+            throw UsageError{"only one disc can be checked at a time"};
+        else {
+            discGiven = true;
+            o.disc = a;
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+Options parseCommandLine(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "check")
+        return parseCheckCommand(args);
+    Options o;
+    bool discGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        auto setDisc = [&](const std::string& dir) {
+            if (discGiven)
+                throw UsageError{"only one disc can be opened at a time"};
+            discGiven = true;
+            o.disc = dir;
+        };
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--script")
+            o.script = next();
+        else if (a == "--disc")
+            setDisc(next());
+        else if (a == "--scale")
+            o.scale = positiveNumber(a, next(), 8);
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--fps")
+            o.fps = positiveNumber(a, next(), 1000);
+        else if (a == "--smooth-text")
+            o.textSmoothing = TextSmoothing::Grey;
+        else if (a == "--shell-log")
+            o.shellLog = next();
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError{"unknown option " + a};
+        else
+            setDisc(a);
+    }
+    if (o.headless && o.script.empty() && !o.help && !o.version)
+        throw UsageError{"--headless needs --script FILE"};
+    return o;
+}
+
+std::string usageText() {
+    return R"(Usage: quendra [OPTIONS] [DISC]
+       quendra check [DISC]
+Shows the menu of a magazine cover disc: DISC is the disc's folder or mount
+point (the folder holding "engine"); without it, the built-in demo disc.
+
+quendra check reads the disc as the menu and its editor do and prints one
+line per fault, "FILE:LINE: message" (LINE is the disc data file's line;
+faults of other files, or of the disc data as a whole, have no LINE).
+Exit status: 0 clean (nothing printed), 1 faults found, 2 not a disc.
+
+Options:
+  --disc DIR          the disc to open (same as giving DISC)
+  --scale N           show the 792 x 573 screen N times larger (1 to 8)
+  --fullscreen        fill the screen, the picture centred on black
+  --fps N             frames per second instead of the display's refresh rate
+  --smooth-text       draw the menu's texts smoothed (antialiased) instead of
+                      with the hard pixel edges of the screens of 1998
+  --shell-log FILE    write what would be opened to FILE instead of opening it
+  --script FILE       run a driver script (see below) in the window
+  --headless          run the script without a window, on a virtual clock
+  --help              show this text
+  --version           show the version
+
+Script commands, one a line ('#' first on a line makes it a comment):
+  frames N | move X Y | press [left|right|middle] | key CODE [alt] [ctrl] [shift]
+  activate | deactivate | wait MS | click adbanner|GIFImage1|GIFImage2
+  navigate URL | shot FILE.png | state [FILE]
+  editor open|select N|type FIELD TEXT|new|delete|refresh|save|load-image FILE
+With --headless, message boxes are answered OK at once and the print dialog
+confirms: each print goes to quendra-prints/print-N.pdf in the working folder.
+)";
+}
+
+} // namespace quendra

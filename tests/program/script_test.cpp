@@ -1,0 +1,113 @@
+#include "program/CommandLine.h"
+#include "program/EffectLog.h"
+#include "program/Script.h"
+#include "program/ScriptError.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace quendra;
+using Kind = ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommandWithItsArguments) {
+    auto commands = parseScript("# a comment\n"
+                                "frames 3\n"
+                                "  move -5 40\r\n"
+                                "press\n"
+                                "press right\n"
+                                "key 40 alt ctrl\n"
+                                "activate\n"
+                                "\n"
+                                "wait 600\n"
+                                "click GIFImage2\n"
+                                "navigate file:///disc/engine/command_exit#top\n"
+                                "shot out.png\n"
+                                "state\n"
+                                "state s.json\n"
+                                "editor select 3\n"
+                                "editor type Edit1 Two  blanks \n"
+                                "editor type title\n"
+                                "editor load-image pic.bmp\n"
+                                "deactivate\n");
+    ASSERT_EQ(commands.size(), 17u);
+    EXPECT_EQ(commands[0].kind, Kind::Frames);
+    EXPECT_EQ(commands[0].numbers, (std::vector<int64_t>{3}));
+    EXPECT_EQ(commands[0].line, 2);
+    EXPECT_EQ(commands[1].numbers, (std::vector<int64_t>{-5, 40}));
+    EXPECT_EQ(commands[2].word, "left");
+    EXPECT_EQ(commands[3].word, "right");
+    EXPECT_TRUE(commands[4].alt && commands[4].ctrl && !commands[4].shift);
+    EXPECT_EQ(commands[5].kind, Kind::Activate);
+    EXPECT_EQ(commands[6].numbers, (std::vector<int64_t>{600}));
+    EXPECT_EQ(commands[6].line, 9);
+    EXPECT_EQ(commands[7].word, "GIFImage2");
+    EXPECT_EQ(commands[8].text, "file:///disc/engine/command_exit#top");
+    EXPECT_EQ(commands[9].text, "out.png");
+    EXPECT_EQ(commands[10].text, "");
+    EXPECT_EQ(commands[11].text, "s.json");
+    EXPECT_EQ(commands[12].numbers, (std::vector<int64_t>{3}));
+    EXPECT_EQ(commands[13].field, "Edit1");
+    EXPECT_EQ(commands[13].text, "Two  blanks ");
+    EXPECT_EQ(commands[14].text, "");
+    EXPECT_EQ(commands[15].text, "pic.bmp");
+    EXPECT_EQ(commands[16].kind, Kind::Deactivate);
+}
+
+TEST(Script, MalformedLinesNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames\n", "script line 1: usage: frames N"},
+        {"state\nframes x\n", "script line 2: 'x' is not a valid frame count"},
+        {"move 1\n", "script line 1: usage: move X Y"},
+        {"press twice\n", "script line 1: 'twice' is not a mouse button (left, right, middle)"},
+        {"key 40 meta\n", "script line 1: 'meta' is not a modifier (alt, ctrl, shift)"},
+        {"click banner\n",
+         "script line 1: 'banner' is not a banner (adbanner, GIFImage1, GIFImage2)"},
+        {"jump 3\n", "script line 1: unknown command 'jump'"},
+        {"wait -1\n", "script line 1: '-1' is not a valid time in milliseconds"},
+        {"editor fly\n", "script line 1: 'fly' is not an editor action (editor open|select N|type "
+                         "FIELD TEXT|new|delete|refresh|save|load-image FILE)"},
+        {"activate now\n", "script line 1: usage: activate"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.script);
+            ADD_FAILURE() << c.script;
+        } catch (const ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(CommandLine, OptionsAndTheirErrors) {
+    auto o = parseCommandLine({"--headless", "--script", "s.txt", "/media/cdrom", "--fps", "30"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.disc, "/media/cdrom");
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(parseCommandLine({"--disc", "d", "--scale", "2"}).scale, 2);
+    EXPECT_EQ(o.textSmoothing, TextSmoothing::None);
+    EXPECT_EQ(parseCommandLine({"--smooth-text", "d"}).textSmoothing, TextSmoothing::Grey);
+    EXPECT_NE(usageText().find("--smooth-text"), std::string::npos);
+
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--scale", "0"}, {"--fps"}, {"--bogus"}, {"a", "b"}, {"--headless"}}) {
+        EXPECT_THROW(parseCommandLine(args), UsageError) << args[0];
+    }
+}
+
+TEST(EffectLog, LinesQuoteTextAndEscapeOnlyQuotes) {
+    std::ostringstream out;
+    EffectLog log(out);
+    log.shell("COURIER\\SETUP.EXE");
+    log.msgbox("say \"hi\"");
+    log.sound("klick");
+    log.caption("Quendra CDROM*");
+    EXPECT_EQ(out.str(), "shell \"COURIER\\SETUP.EXE\"\n"
+                         "msgbox \"say \\\"hi\\\"\"\n"
+                         "sound klick\n"
+                         "caption \"Quendra CDROM*\"\n");
+}
