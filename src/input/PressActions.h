@@ -18,9 +18,9 @@ inline constexpr std::array<std::string_view, 11> menudests = {"01", "02", "03",
 // chosen, if there is one, and the menu closes.
 void MenuChoice(TMainForm& form);
 
-// "*viewreadme": the shown title's readme in the viewer.
+// The view-readme picture: the shown title's readme in the viewer.
 void ViewReadme(TMainForm& form);
-// "*printreadme": the shown title's readme printed after the print dialog.
+// The print-readme picture: the shown title's readme printed after the print dialog.
 void PrintReadme(TMainForm& form);
 
 // Empties the menu rows and fills them for the open section.

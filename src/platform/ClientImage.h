@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/ScreenGeometry.h"
+
 #include <QImage>
 
 namespace quendra {
 
 class TMainForm;
-
-inline constexpr int kClientWidth = 792;
-inline constexpr int kClientHeight = 573;
 
 // The main window's client area as a user sees it, drawn from the core alone
 // (no window): the visible part of the back buffer with the banners' panels

@@ -1,5 +1,6 @@
 #include "platform/ReadmeViewer.h"
 
+#include "common/ScreenGeometry.h"
 #include "platform/ReadmeDocument.h"
 
 #include <QTextEdit>
@@ -30,7 +31,8 @@ ReadmeViewer::ReadmeViewer(QWidget* parent) : QWidget(parent), edit_(new QTextEd
 
 void ReadmeViewer::place(QPoint origin, int scale) {
     scale_ = scale;
-    setGeometry(QRect(origin + QPoint(437, 137) * scale, QSize(283, 208) * scale));
+    setGeometry(QRect(origin + QPoint(kReadmePanel.Left, kReadmePanel.Top) * scale,
+                      QSize(kReadmePanel.Width, kReadmePanel.Height) * scale));
 }
 
 void ReadmeViewer::setText(const RichText& text) {

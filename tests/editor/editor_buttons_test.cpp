@@ -32,7 +32,7 @@ TEST(EditorNew, AppendsAnUntitledBlockAfterTheHighest) {
     Opened f(9);
     f.select(3);
     const std::vector<std::string> before = f.lines();
-    f.click(Button2Click);
+    f.click(NewClick);
 
     std::vector<std::string> expected = before;
     expected.insert(expected.end(), {"", "*BEGIN9", "UNTITLED"});
@@ -58,7 +58,7 @@ TEST(EditorNew, ABlockPast100IsAppendedButNotListed) {
     lines[1] = "4";
     Opened f(4, lines);
     ASSERT_EQ(f.editor().features.size(), 101u);
-    f.click(Button2Click);
+    f.click(NewClick);
     EXPECT_EQ(f.lines()[f.lines().size() - 14], "*BEGIN101");
     EXPECT_EQ(f.editor().features.size(), 101u);
     EXPECT_EQ(f.editor().features.back(), "Game 100");
@@ -69,7 +69,7 @@ TEST(EditorDelete, RemovesTheLastTitleAndShowsTheOneBefore) {
     f.select(3);
     const std::vector<std::string> before = f.lines();
     const int32_t begin = f.indexOf("*BEGIN3");
-    f.click(Button3Click);
+    f.click(DeleteClick);
 
     std::vector<std::string> expected = before;
     expected.erase(expected.begin() + begin, expected.begin() + begin + 14);
@@ -81,7 +81,7 @@ TEST(EditorDelete, RemovesTheLastTitleAndShowsTheOneBefore) {
     EXPECT_EQ(e.field(F::title).text, "Game 2");
     EXPECT_EQ(f.takeLog(), "");
 
-    f.click(Button2Click);
+    f.click(NewClick);
     EXPECT_GE(f.indexOf("*BEGIN3"), 0) << "the freed number is taken again, leaving no gap";
     EXPECT_EQ(f.indexOf("*BEGIN4"), -1);
 }
@@ -108,7 +108,7 @@ TEST(EditorDelete, RefusesAnythingButACompleteLastTitle) {
         const std::vector<std::string> titles = f.editor().features;
         const int32_t shown = f.editor().currentBlock;
         f.takeLog();
-        f.click(Button3Click);
+        f.click(DeleteClick);
         EXPECT_EQ(f.takeLog(), std::string("msgbox \"") + c.message + "\"\n") << c.what;
         EXPECT_EQ(f.lines(), before) << c.what;
         EXPECT_EQ(f.editor().features, titles) << c.what;
@@ -120,8 +120,8 @@ TEST(EditorRefresh, ListsTheFrontEndTitlesAndNewBlocksTheirOwn) {
     Opened f(4);
     f.select(2);
     f.type(F::title, "Edited");
-    f.click(Button2Click);
-    f.click(Button1Click);
+    f.click(NewClick);
+    f.click(RefreshClick);
     EXPECT_EQ(f.editor().features, (std::vector<std::string>{"Feature Title", "Game 1", "Game 2",
                                                              "Game 3", "UNTITLED"}));
     EXPECT_EQ(f.editor().lastBlockNumber, 4);
@@ -131,12 +131,12 @@ TEST(EditorSave, HandsTheWorkingListToTheFrontEndAndWritesIt) {
     Opened f(4);
     f.select(2);
     f.type(F::title, "Saved Title");
-    f.click(Button4Click);
+    f.click(SaveClick);
     EXPECT_EQ(f.takeLog(), "");
     EXPECT_EQ(f.form.source, f.editor().source);
     const std::string first = f.file("engine/data/discdata.qdx");
     EXPECT_EQ(first, joinDiscDataLines(f.lines()));
-    f.click(Button4Click);
+    f.click(SaveClick);
     EXPECT_EQ(f.file("engine/data/discdata.qdx"), first) << "saving twice writes the same file";
 }
 
@@ -146,7 +146,7 @@ TEST(EditorSave, AFolderThatCannotTakeTheFileFailsAfterTheListIsHandedOver) {
     f.type(F::title, "Kept in memory");
     std::filesystem::remove_all(f.disc.root() / "engine/data");
     f.disc.writeFile("engine/data", "not a folder");
-    f.click(Button4Click);
+    f.click(SaveClick);
     EXPECT_EQ(f.takeLog(), "error \"Cannot create file engine\\data\\discdata.qdx\"\n");
     EXPECT_EQ(f.form.source, f.editor().source);
 }
@@ -161,19 +161,20 @@ TEST(EditorLoadGameImage, ReplacesTheSliderPictureAndRewritesOnlyTheSliderList) 
 
     f.select(0);
     f.form.handleEvent([&] {
-        Button6Click(f.form, [&]() -> std::optional<Picture> { return ++asked, picture; });
+        LoadGameImageClick(f.form, [&]() -> std::optional<Picture> { return ++asked, picture; });
     });
     EXPECT_EQ(asked, 0) << "the feature block has no game picture";
 
     f.select(2);
     f.form.handleEvent([&] {
-        Button6Click(f.form, [&]() -> std::optional<Picture> { return ++asked, std::nullopt; });
+        LoadGameImageClick(f.form,
+                           [&]() -> std::optional<Picture> { return ++asked, std::nullopt; });
     });
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(f.file("engine/images/slider.dxg"), sliders) << "a cancelled dialog changes nothing";
 
     f.form.handleEvent(
-        [&] { Button6Click(f.form, [&]() -> std::optional<Picture> { return picture; }); });
+        [&] { LoadGameImageClick(f.form, [&]() -> std::optional<Picture> { return picture; }); });
     EXPECT_EQ(f.takeLog(), "");
     EXPECT_EQ(f.editor().imagez.pixels(), picture.pixels());
     const TPictureCollectionItem& item = f.form.sliderlistA.ItemAt(1);

@@ -24,7 +24,7 @@ struct Opened : OpenedEditor {
     // often the dialog was asked.
     void loadGameImage() {
         form.handleEvent([&] {
-            Button6Click(form, [&]() -> std::optional<Picture> {
+            LoadGameImageClick(form, [&]() -> std::optional<Picture> {
                 ++picturesAsked;
                 return TestDisc::solidPicture(9, 9, 0x0000FF);
             });
@@ -126,7 +126,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
              f.type(F::Edit9, "*BEGIN010");
              f.select(10);
              EXPECT_EQ(f.editor().field(F::title).text, "Game 10");
-             f.click(Button3Click);
+             f.click(DeleteClick);
          },
          [](Lines& l) {
              const size_t begin2 = find(l, "*BEGIN2");
@@ -145,7 +145,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
              f.type(F::Edit4, "typed over the marker");
              f.type(F::Edit7, "typed into the next block");
              f.select(3);
-             f.click(Button3Click);
+             f.click(DeleteClick);
          },
          [](Lines&) {}, "msgbox \"This title has no end marker\"\n"},
         {"a caption marker without its line", 4, captionWithoutItsLine(),
@@ -165,11 +165,11 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
              EXPECT_EQ(f.editor().selectedRow, -1);
              const std::string sliders = f.file("engine/images/slider.dxg");
              f.loadGameImage();
-             f.click(Button3Click);
+             f.click(DeleteClick);
              EXPECT_EQ(f.picturesAsked, 0);
              EXPECT_EQ(f.file("engine/images/slider.dxg"), sliders);
              f.select(2);
-             f.click(Button3Click);
+             f.click(DeleteClick);
          },
          [](Lines& l) {
              const auto begin2 = l.begin() + std::ptrdiff_t(find(l, "*BEGIN2"));
@@ -183,7 +183,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         Opened f(s.slots, opened);
         f.takeLog();
         s.work(f);
-        f.click(Button4Click);
+        f.click(SaveClick);
         EXPECT_EQ(f.takeLog(), s.messages);
 
         Lines expected = opened;

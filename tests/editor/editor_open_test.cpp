@@ -103,7 +103,7 @@ TEST(OpenEditor, OpeningAnOpenEditorReplacesTheWorkingListOnly) {
     EditorFixture f(4);
     open(f);
     f.select(3);
-    Button2Click(f.form);
+    NewClick(f.form);
     open(f);
     const EditorState& e = f.editor();
     EXPECT_EQ(e.source, f.form.source);

@@ -1,35 +1,31 @@
 #pragma once
 
+#include "common/ScreenGeometry.h"
+#include "form/SectionKeys.h"
+
 #include <QColor>
 #include <QRect>
-#include <QString>
 
 #include <array>
 
-// Where the menu screen puts each picture, and so what size and shape the
-// demo disc's artwork must have to fit around it.
+// What size and shape the demo disc's artwork must have to fit around the
+// places where the menu screen puts each picture.
 
 namespace quendra::demodisc {
-
-inline constexpr int kScreenWidth = 800;
-inline constexpr int kScreenHeight = 573;
-inline constexpr int kVisibleWidth = 792; // the window's client area
 
 // Top panel, drawn at (0, 0) over everything that slides under it.
 inline constexpr int kTopPanelHeight = 106;
 
-// A title's large panel rests at (437, 136); the readme viewer (437, 137,
-// 283 x 208) covers it and the view and print pictures stand right of it.
+// A title's large panel picture, where an open panel shows it; the readme
+// viewer covers it and the view and print pictures stand right of it.
 inline constexpr int kLargeWidth = 284;
 inline constexpr int kLargeHeight = 210;
-inline constexpr int kLargeLeft = 437;
-inline constexpr int kLargeTop = 136;
+inline constexpr int kLargeLeft = kPanelPictureLeft;
+inline constexpr int kLargeTop = kPanelOpenY + kPanelPictureDrop;
 
 inline constexpr int kThumbWidth = 60;
 inline constexpr int kThumbHeight = 45;
-inline constexpr int kStripTop = 380;
 
-inline constexpr int kBottomPanelTop = 346;
 inline constexpr int kBottomPanelHeight = 34;
 
 inline constexpr int kDemoPanelWidth = 200;
@@ -47,27 +43,19 @@ inline constexpr int kBannerBandTop = 500;
 // The outline, drop-down and tile frame colour: pixel (10, 0) of PANEL_DEM.
 inline const QColor kFrameColour{22, 32, 78};
 
-struct SectionButton {
-    QString label;
-    QRect zone; // the hot zone: left, top, right, bottom as the program tests them
-};
+// A section button's hot zone: left, top, right, bottom as the program
+// tests them.
+inline QRect sectionZone(const SectionButton& button) {
+    const SectionRect r = sectionRect(button);
+    return QRect(QPoint(r.left, r.top), QPoint(r.left + r.width, r.bottom));
+}
 
-// The seven section buttons, in the hot zones the program tests.
-inline const std::array<SectionButton, 7>& sectionButtons() {
-    static const std::array<SectionButton, 7> buttons{{
-        {"Demos", QRect(QPoint(327, 17), QPoint(469, 51))},
-        {"Add-Ons", QRect(QPoint(469, 17), QPoint(598, 51))},
-        {"Database", QRect(QPoint(596, 17), QPoint(736, 51))},
-        {"Exit", QRect(QPoint(735, 17), QPoint(800, 51))},
-        {"Utilities", QRect(QPoint(327, 50), QPoint(444, 86))},
-        {"Support", QRect(QPoint(443, 50), QPoint(565, 86))},
-        {"Saffron Tapir", QRect(QPoint(564, 50), QPoint(793, 86))},
-    }};
-    return buttons;
+inline constexpr QRect bannerSlot(const ControlBounds& panel) {
+    return QRect(panel.Left, panel.Top, panel.Width, panel.Height);
 }
 
 // Where the three banner controls sit over the background.
 inline constexpr std::array<QRect, 3> kBannerSlots{
-    QRect(10, 504, 143, 60), QRect(163, 505, 468, 60), QRect(640, 505, 143, 60)};
+    bannerSlot(kLeftBannerPanel), bannerSlot(kMiddleBannerPanel), bannerSlot(kRightBannerPanel)};
 
 } // namespace quendra::demodisc

@@ -195,7 +195,7 @@ QImage bottomPanel() {
                "Point at a game for details, click to choose it",
                artFont("DejaVu Sans", 10, QFont::Bold), QColor(210, 220, 255),
                Qt::AlignLeft | Qt::AlignVCenter);
-    for (int x : {kDemoPanelWidth + 2, kVisibleWidth - 5})
+    for (int x : {kDemoPanelWidth + 2, kClientWidth - 5})
         rivet(p, QPointF(x, 17), 2.5);
     return image;
 }

@@ -18,7 +18,7 @@ struct ButtonLook {
     Icon icon;
 };
 
-// In the order of sectionButtons().
+// In the order of kSectionButtons.
 const std::array<ButtonLook, 7> kLooks{{
     {QColor(40, 90, 200), Icon::Joystick},
     {QColor(30, 140, 70), Icon::Plus},
@@ -157,14 +157,16 @@ QImage topPanel(bool labels) {
     QImage image = panelBase();
     QPainter p(&image);
     masthead(p, "COVER CD 37");
-    bevel(p, QRect(322, 12, kVisibleWidth - 322 - 1, 79), QColor(14, 14, 34), -2);
+    bevel(p, QRect(322, 12, kClientWidth - 322 - 1, 79), QColor(14, 14, 34), -2);
     for (int x : {327, 470, 596})
         rivet(p, QPointF(x + 6, 7), 2.5);
-    for (size_t i = 0; i < sectionButtons().size(); ++i) {
-        const SectionButton& button = sectionButtons()[i];
-        QRect box = button.zone.adjusted(3, 2, -3, -2);
-        box.setRight(std::min(box.right(), kVisibleWidth - 3));
-        plate(p, box, kLooks[i], labels ? button.label : QString());
+    for (size_t i = 0; i < kSectionButtons.size(); ++i) {
+        const SectionButton& button = kSectionButtons[i];
+        QRect box = sectionZone(button).adjusted(3, 2, -3, -2);
+        box.setRight(std::min(box.right(), kClientWidth - 3));
+        const QString caption =
+            QString::fromLatin1(button.caption.data(), qsizetype(button.caption.size()));
+        plate(p, box, kLooks[i], labels ? caption : QString());
     }
     return image;
 }
