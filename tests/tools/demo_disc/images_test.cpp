@@ -302,8 +302,8 @@ TEST_F(DemoDiscImagesTest, PreviewPicturesTheWrittenDisc) {
     QImage shot(QString::fromStdString((out.path() / "shot.png").string()));
     ASSERT_EQ(shot.size(), QSize(792, 573));
     // Block 3's large panel (slider picture 2) rests at (437, 136).
-    const Picture& panel = list("slider.dxg")[2].picture;
-    EXPECT_EQ(shot.pixel(437 + 142, 136 + 105) & kPixelMask, pixelAt(panel, 142, 105));
+    const auto sliders = list("slider.dxg");
+    EXPECT_EQ(shot.pixel(437 + 142, 136 + 105) & kPixelMask, pixelAt(sliders[2].picture, 142, 105));
 }
 
 TEST(DemoDiscOutput, TwoRunsWriteTheSameFilesByteForByte) {
