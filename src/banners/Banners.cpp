@@ -54,13 +54,4 @@ void GIFImage2Click(TMainForm& form) {
     subscriptionClick(form);
 }
 
-void connectBanners(TMainForm& form) {
-    form.bannerpush.OnTimer = [&form, random = BannerRandom()]() mutable {
-        form.handleEvent([&] { bannerpushTimer(form, random); });
-    };
-    form.adbanner.OnClick = [&form] { form.handleEvent([&form] { adbannerClick(form); }); };
-    form.GIFImage1.OnClick = [&form] { form.handleEvent([&form] { GIFImage1Click(form); }); };
-    form.GIFImage2.OnClick = [&form] { form.handleEvent([&form] { GIFImage2Click(form); }); };
-}
-
 } // namespace quendra

@@ -29,8 +29,4 @@ void adbannerClick(TMainForm& form);
 void GIFImage1Click(TMainForm& form);
 void GIFImage2Click(TMainForm& form);
 
-// Makes the handlers above those of the form's banner timer and banner
-// controls. The timer's handler keeps the run's one generator.
-void connectBanners(TMainForm& form);
-
 } // namespace quendra

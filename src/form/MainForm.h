@@ -14,13 +14,16 @@
 #include "sound/DXSound.h"
 #include "sound/WaveList.h"
 
+#include <functional>
 #include <string>
 
 namespace quendra {
 
 inline constexpr const char* kApplicationTitle = "Quendra CDROM";
 
-// An invisible button of the main window that only gives a hot zone.
+// An invisible button of the main window that only gives a hot zone: `ib`,
+// `vb` and `pb` on the form, under the install, view-readme and print-readme
+// pictures' resting places.
 struct HiddenButton {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
 };
@@ -51,8 +54,14 @@ class TMainForm {
     void WindowShown();
     // The application became active or inactive.
     void setApplicationActive(bool active);
-    // One pass of the application's idle loop.
-    void idle(int64_t nowMs) { DXTimer.idle(nowMs); }
+
+    // Opens the disc data editor (on an editor's machine at start-up and with
+    // Alt + Down) through OnOpenEditor, which the program connects.
+    void openEditor() {
+        if (OnOpenEditor)
+            OnOpenEditor();
+    }
+    std::function<void()> OnOpenEditor;
 
     // Plays one of the form's sounds; a name no wave bears raises the error.
     void PlaySound(const std::string& name);
@@ -94,7 +103,7 @@ class TMainForm {
     // keeps the control's picture. Never raises.
     bool LoadGif(TGIFImage& control, const std::string& fileName);
 
-    HiddenButton ib, vb, pb;
+    HiddenButton installZone, viewReadmeZone, printReadmeZone;
     int32_t browsepanelWidth = 0;
     bool searchFormVisible = false;
 

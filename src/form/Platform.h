@@ -22,7 +22,8 @@ class Platform {
     virtual void shellOpen(const std::string& file) = 0;
     // Sends the embedded page view to an address or a file path.
     virtual void navigate(const std::string& address) = 0;
-    // Shows the disc data editor (the main form's copy of the list is current).
+    // Shows the disc data editor window as OpenEditor has left the editor
+    // state (also when it failed half-way).
     virtual void openEditor() = 0;
     // A sound of the form's wave list was started.
     virtual void soundPlayed(const std::string& name) = 0;

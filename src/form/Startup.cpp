@@ -2,6 +2,7 @@
 // reads the values fixed for the run and places every picture at its first
 // position. An error stops it at the failing step.
 #include "common/Error.h"
+#include "common/ScreenGeometry.h"
 #include "common/Text.h"
 #include "form/BitmapFile.h"
 #include "form/MainForm.h"
@@ -39,29 +40,29 @@ void placeButton(Sprite& sprite, HiddenButton& zone, TPictureCollectionItem& ima
 void TMainForm::DxDrawInitialize() {
     ScreenState& s = state;
 
-    // 1. The start page, joined to the current directory text as the system does.
+    // The start page, joined to the current directory text as the system does.
     std::string startPage = paths_.currentDirectoryText() + "engine\\loading.html";
     if (paths_.exists(startPage))
         NavigateWebBrowser1(*this, startPage);
 
-    // 2, 3. The background.
+    // The background.
     Picture background = LoadBitmapFile(paths_, "engine\\images\\mainbg.bmp");
     s.background = DxDraw.CreateSurface();
     LoadImage(*s.background, background);
 
-    // 4. The image lists.
+    // The image lists.
     panels.LoadListFile(paths_, "engine\\images\\panels.dxg");
     sliderlistA.LoadListFile(paths_, "engine\\images\\slider.dxg");
     SubSliderA.LoadListFile(paths_, "engine\\images\\slider2.dxg");
     top_panels.LoadListFile(paths_, "engine\\images\\top_panels.dxg");
     banners.LoadListFile(paths_, "engine\\images\\banners.dxg");
 
-    // 5. The banners; a missing file keeps the control's picture.
+    // The banners; a missing file keeps the control's picture.
     LoadGif(adbanner, "engine\\images\\banners\\banner1.gif");
     LoadGif(GIFImage1, "engine\\images\\banners\\freeissue_adbar.gif");
     LoadGif(GIFImage2, "engine\\images\\banners\\freeissue_adbar.gif");
 
-    // 6, 7. The disc data and the values it fixes for the run.
+    // The disc data and the values it fixes for the run.
     LoadDiscData(source, paths_, kDiscDataFile);
     s.spriteCount = strToInt(source.MarkerValue("*Spritecount"));
     // The tables of the screen state hold 25 slots; a count outside them
@@ -74,20 +75,20 @@ void TMainForm::DxDrawInitialize() {
     s.discTwo = source.FindLine("*disctwo") > 0;
     s.topPanelIndex = top_panels.FindIndex(s.discTwo ? "panel_top_blank" : "panel_top_none");
 
-    // 8. The large title panels.
+    // The large title panels.
     for (int32_t i = 0; i < s.spriteCount; ++i) {
         TPictureCollectionItem& item = sliderlistA.ItemAt(i);
         item.setSystemMemory(true);
         item.PrepareItem();
     }
 
-    // 9. The slide bar, keyed on its own top-left colour.
+    // The slide bar, keyed on its own top-left colour.
     TPictureCollectionItem& slideThing = itemNamed(panels, "slidething");
-    place(s.slideBar, slideThing, 0, 107 - slideThing.ItemHeight());
+    place(s.slideBar, slideThing, 0, kPanelStartBottom - slideThing.ItemHeight());
     slideThing.setTransparentColor(pictureColor(slideThing, 0, 0));
     slideThing.setTransparent(true);
 
-    // 10. The strip tiles are drawn opaque.
+    // The strip tiles are drawn opaque.
     for (int32_t i = 0; i < s.spriteCount; ++i) {
         TPictureCollectionItem& item = SubSliderA.ItemAt(i);
         item.setTransparent(false);
@@ -95,25 +96,26 @@ void TMainForm::DxDrawInitialize() {
         item.PrepareItem();
     }
 
-    // 11. The action pictures and their hot zones.
-    placeButton(s.installButton, ib, itemNamed(panels, "installnowB"), 24, 255);
-    placeButton(s.printButton, pb, itemNamed(panels, "printreadmeB"), 732, 264);
-    placeButton(s.viewButton, vb, itemNamed(panels, "viewreadmeB"), 728, 168);
+    // The action pictures and their hot zones.
+    placeButton(s.installButton, installZone, itemNamed(panels, "installnowB"), 24, 255);
+    placeButton(s.printButton, printReadmeZone, itemNamed(panels, "printreadmeB"), 732, 264);
+    placeButton(s.viewButton, viewReadmeZone, itemNamed(panels, "viewreadmeB"), 728, 168);
 
-    // 12. The fixed panels.
+    // The fixed panels.
     TPictureCollectionItem& dem = itemNamed(panels, "PANEL_DEM");
-    place(s.demoPanel, dem, 0, 380);
+    place(s.demoPanel, dem, 0, kStripTop);
     TPictureCollectionItem& info = itemNamed(panels, "PANEL_INFO");
-    s.infoRestY = 428 - info.ItemHeight();
+    s.infoRestY = kRolloverRestBottom - info.ItemHeight();
     place(s.infoPanel, info, 0, s.infoRestY);
     info.setTransparentColor(pictureColor(info, 3, 0));
     info.setTransparent(true);
     place(s.topPanel, itemNamed(panels, "PANEL_TOP2"), 0, 0);
-    place(s.bottomPanel, itemNamed(panels, "PANEL_BOT2"), 0, 346);
+    place(s.bottomPanel, itemNamed(panels, "PANEL_BOT2"), 0, kBottomPanelTop);
 
-    // 13. Title panels side by side off screen; tiles stacked on the anchor.
+    // Title panels side by side off screen; tiles stacked on the anchor.
     TPictureCollectionItem& firstPanel = sliderlistA.ItemAt(0);
-    place(s.panelSprites[0], firstPanel, -firstPanel.ItemWidth(), 107 - firstPanel.ItemHeight());
+    place(s.panelSprites[0], firstPanel, -firstPanel.ItemWidth(),
+          kPanelStartBottom - firstPanel.ItemHeight());
     TPictureCollectionItem& firstTile = SubSliderA.ItemAt(0);
     place(s.tileSprites[0], firstTile, dem.ItemWidth() - firstTile.ItemWidth() + 20, 428);
     for (int32_t k = 1; k < s.spriteCount; ++k) {
@@ -125,20 +127,21 @@ void TMainForm::DxDrawInitialize() {
     for (int32_t k = 1; k < s.spriteCount; ++k) {
         TPictureCollectionItem& tile = SubSliderA.ItemAt(k - 1);
         s.tileStops[k + 1] = s.tileStops[k] + tile.ItemWidth() + 20;
-        place(s.tileSprites[k], tile, s.tileSprites[0].x, 380);
+        place(s.tileSprites[k], tile, s.tileSprites[0].x, kStripTop);
     }
 
-    // 14, 15.
+    // The colour of the outlines, the drop-down box and the tile frames is
+    // taken from the demo panel; the hidden `browsepanel` spans the screen.
     s.frameColour = pictureColor(dem, 10, 0);
-    browsepanelWidth = 800;
+    browsepanelWidth = kScreenWidth;
 
-    // 16. The timers.
+    // The timers.
     bannerpush.setEnabled(true);
     DXTimer.setEnabled(true);
 
-    // 17. The editor opens at once on an editor's machine.
+    // The editor opens at once on an editor's machine.
     if (paths_.exists("c:/editorstation.txt"))
-        platform_.openEditor();
+        openEditor();
 }
 
 } // namespace quendra

@@ -20,8 +20,4 @@ void DeferredLaunch(TMainForm& form) {
     s.pendingCommand.clear();
 }
 
-void connectLaunchTimer(TMainForm& form) {
-    form.launchit.OnTimer = [&form] { form.handleEvent([&form] { DeferredLaunch(form); }); };
-}
-
 } // namespace quendra

@@ -9,7 +9,4 @@ class TMainForm;
 // page view; anything else goes to the shell.
 void DeferredLaunch(TMainForm& form);
 
-// Makes DeferredLaunch the handler of the form's `launchit` timer.
-void connectLaunchTimer(TMainForm& form);
-
 } // namespace quendra

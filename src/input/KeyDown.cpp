@@ -14,7 +14,7 @@ void FormKeyDown(TMainForm& form, uint16_t Key, TShiftState Shift) {
     platform.showMessage("Interface programming - Rinna Tovel");
     platform.showMessage("ARR");
     if (form.paths().exists("c:/editorstation.txt"))
-        platform.openEditor();
+        form.openEditor();
 }
 
 } // namespace quendra

@@ -102,11 +102,4 @@ void WebBrowser1BeforeNavigate2(TMainForm& form, const std::string& URL, bool& C
     }
 }
 
-void connectBeforeNavigate(TMainForm& form) {
-    form.controls.WebBrowser1.OnBeforeNavigate2 = [&form](const std::string& address,
-                                                          bool& Cancel) {
-        WebBrowser1BeforeNavigate2(form, ownNavigationAddress(address, form.paths()), Cancel);
-    };
-}
-
 } // namespace quendra

@@ -32,9 +32,4 @@ PageCommand FindPageCommand(std::string_view address, size_t n);
 // program path that leaves the disc root is refused.
 void WebBrowser1BeforeNavigate2(TMainForm& form, const std::string& URL, bool& Cancel);
 
-// Makes WebBrowser1BeforeNavigate2 the before-navigation event of the
-// navigations the program starts itself, with their addresses in the form
-// the view reports (see ownNavigationAddress).
-void connectBeforeNavigate(TMainForm& form);
-
 } // namespace quendra

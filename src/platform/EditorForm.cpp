@@ -5,7 +5,6 @@
 #include "form/MainForm.h"
 #include "gfx/Fonts.h"
 #include "platform/PictureFile.h"
-#include "program/EditorScript.h"
 
 #include <QCloseEvent>
 #include <QDrag>
@@ -31,8 +30,8 @@ namespace {
 
 // The form is laid out for an outer size of 771 x 568 with a single-line
 // border of 4 pixels and a 19-pixel caption.
-constexpr int kClientWidth = 771 - 2 * 4;
-constexpr int kClientHeight = 568 - 2 * 4 - 19;
+constexpr int kEditorClientWidth = 771 - 2 * 4;
+constexpr int kEditorClientHeight = 568 - 2 * 4 - 19;
 
 // A label sits just above the control it names.
 constexpr int kLabelHeight = 13;
@@ -89,7 +88,7 @@ Tform1::Tform1(TMainForm& form)
     // Closing the main window ends the program even while the editor is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(qtFont(TFont{}));
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kEditorClientWidth, kEditorClientHeight);
     askPicture = [this] { return askPictureWithDialog(); };
     buildControls();
     sync();
@@ -97,7 +96,7 @@ Tform1::Tform1(TMainForm& form)
 
 QLineEdit* Tform1::addField(EditorField f, QWidget* parent, int x, int y, int width) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(editorFieldName(f)));
+    edit->setObjectName(QString::fromLatin1(editorControlName(f)));
     edit->setGeometry(x, y, width, kFieldHeight);
     edit->installEventFilter(this);
     fields_[size_t(f)] = edit;
@@ -157,31 +156,31 @@ void Tform1::buildControls() {
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     addLabel(this, "Game Title", 192, 16, 129);
-    addField(F::title, this, 192, 16, 129);
+    addField(F::gameTitle, this, 192, 16, 129);
     addLabel(this, "Layout the title here too:", 336, 16, 140);
-    addField(F::Edit11, this, 336, 16, 121);
-    addField(F::Edit12, this, 336, 40, 121);
+    addField(F::layoutTitle1, this, 336, 16, 121);
+    addField(F::layoutTitle2, this, 336, 40, 121);
 
     auto* rollout = new QGroupBox(QStringLiteral("Rollout Descriptions"), this);
     rollout->setGeometry(192, 72, 273, 97);
-    addField(F::Edit1, rollout, 16, 16, 241);
-    addField(F::Edit2, rollout, 16, 40, 241);
-    addField(F::Edit3, rollout, 16, 64, 241);
+    addField(F::rollout1, rollout, 16, 16, 241);
+    addField(F::rollout2, rollout, 16, 40, 241);
+    addField(F::rollout3, rollout, 16, 64, 241);
 
     addLabel(this, "EXE Pathname", 192, 192, 273);
-    addField(F::Edit4, this, 192, 192, 273);
+    addField(F::exePath, this, 192, 192, 273);
     addLabel(this, "Title of Readme file", 192, 232, 121);
-    addField(F::Edit5, this, 192, 232, 121);
+    addField(F::readmeFile, this, 192, 232, 121);
     addLabel(this, "Tech support contact info", 336, 232, 129);
-    addField(F::Edit6, this, 336, 232, 129);
+    addField(F::techSupport, this, 336, 232, 129);
     addLabel(this, "Minimum System Requirements", 192, 280, 225);
-    addField(F::Edit9, this, 192, 280, 113);
-    addField(F::Edit8, this, 192, 304, 225);
-    addField(F::Edit7, this, 192, 328, 225);
+    addField(F::requirement1, this, 192, 280, 113);
+    addField(F::requirement2, this, 192, 304, 225);
+    addField(F::requirement3, this, 192, 328, 225);
     addLabel(this, "Localize SYSTEM REQUIREMENTS", 488, 16, 177);
-    addField(F::Edit13, this, 488, 16, 177);
+    addField(F::requirementsCaption, this, 488, 16, 177);
     addLabel(this, "Localize TECH SUPPORT", 488, 64, 177);
-    addField(F::Edit14, this, 488, 64, 177);
+    addField(F::supportCaption, this, 488, 64, 177);
 
     source_ = new QListWidget(this);
     source_->setObjectName("source");
@@ -193,21 +192,6 @@ void Tform1::buildControls() {
 
 template <typename Handler> void Tform1::handle(Handler&& handler) {
     form_.handleEvent(std::forward<Handler>(handler));
-    sync();
-}
-
-void Tform1::open() {
-    try {
-        OpenEditor(form_);
-    } catch (...) {
-        sync();
-        throw;
-    }
-    sync();
-}
-
-void Tform1::runScriptCommand(const ScriptCommand& command) {
-    runEditorCommand(form_, command, loadPictureFile);
     sync();
 }
 

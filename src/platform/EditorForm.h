@@ -2,7 +2,6 @@
 
 #include "form/EditorState.h"
 #include "formats/Picture.h"
-#include "program/Script.h"
 
 #include <QWidget>
 
@@ -32,12 +31,8 @@ class Tform1 : public QWidget {
   public:
     explicit Tform1(TMainForm& form);
 
-    // The front-end's OpenEditor, then the window shows what it did (also
-    // when it fails half-way, as the window became visible first).
-    void open();
-    // Runs an `editor ...` script command and shows its result.
-    void runScriptCommand(const ScriptCommand& command);
-    // Brings the controls in line with the editor state.
+    // Brings the controls in line with the editor state, showing or hiding
+    // the window with it.
     void sync();
 
     // The picture-open dialog and loader behind Load Game Image.

@@ -10,8 +10,10 @@
 
 namespace quendra {
 
-FramePacer::FramePacer(TDXTimer& timer, std::function<QScreen*()> screen, int fps, QObject* parent)
-    : QObject(parent), timer_(timer), screen_(std::move(screen)), fps_(fps) {
+FramePacer::FramePacer(TDXTimer& timer, std::function<void(bool)> activation,
+                       std::function<QScreen*()> screen, int fps, QObject* parent)
+    : QObject(parent), timer_(timer), activation_(std::move(activation)),
+      screen_(std::move(screen)), fps_(fps) {
     tick_.setSingleShot(true);
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, &FramePacer::pass);
@@ -35,7 +37,7 @@ double FramePacer::framesPerSecond() const {
 }
 
 void FramePacer::setApplicationActive(bool active) {
-    timer_.setApplicationActive(active);
+    activation_(active);
     bool run = active || !timer_.ActiveOnly();
     if (run == running_)
         return;

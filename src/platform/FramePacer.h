@@ -20,10 +20,12 @@ class TDXTimer;
 class FramePacer : public QObject {
     Q_OBJECT
   public:
-    // `screen` tells the screen the window is on (asked again at every
-    // activation, the window may have moved); `fps` > 0 overrides its rate.
-    FramePacer(TDXTimer& timer, std::function<QScreen*()> screen, int fps,
-               QObject* parent = nullptr);
+    // `activation` passes the application's activation and deactivation on
+    // to the program, which tells the frame timer; `screen` tells the screen
+    // the window is on (asked again at every activation, the window may have
+    // moved); `fps` > 0 overrides its rate.
+    FramePacer(TDXTimer& timer, std::function<void(bool active)> activation,
+               std::function<QScreen*()> screen, int fps, QObject* parent = nullptr);
 
     // Takes up the application's current state, so that the frame timer
     // hears of an activation that came before the pacer; later changes
@@ -34,8 +36,8 @@ class FramePacer : public QObject {
     // window's screen, 60 when the screen does not say.
     double framesPerSecond() const;
 
-    // The application became active or inactive: passed on to the frame
-    // timer, and the pacing starts or stops with it.
+    // The application became active or inactive: passed on through
+    // `activation`, and the pacing starts or stops with it.
     void setApplicationActive(bool active);
 
   private:
@@ -43,6 +45,7 @@ class FramePacer : public QObject {
     void pass();
 
     TDXTimer& timer_;
+    std::function<void(bool)> activation_;
     std::function<QScreen*()> screen_;
     int fps_;
     QTimer tick_;

@@ -1,21 +1,12 @@
 #include "platform/HeadlessMain.h"
 
-#include "banners/Banners.h"
-#include "editor/Editor.h"
-#include "form/MainForm.h"
 #include "gfx/Canvas.h"
-#include "input/DeferredLaunch.h"
-#include "input/KeyDown.h"
-#include "input/MouseHandlers.h"
-#include "menu/FrameLoop.h"
-#include "pages/PageAddress.h"
-#include "pages/PageCommands.h"
 #include "platform/ClientImage.h"
 #include "platform/DemoDisc.h"
 #include "platform/PictureFile.h"
 #include "platform/ReadmePrinter.h"
-#include "program/EditorScript.h"
 #include "program/HeadlessDriver.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "program/ScriptError.h"
 
@@ -45,40 +36,22 @@ int runHeadless(const Options& options, int argc, char** argv) {
         auto commands = parseScript(text.str());
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
-        TMainForm form(platform, clock, DiscPaths(discFolder(options)), nullptr);
+        MenuProgram program(platform, clock, DiscPaths(discFolder(options)), nullptr,
+                            loadPictureFile);
+        TMainForm& form = program.form();
         form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
-        platform.onOpenEditor = [&form] { OpenEditor(form); };
-        form.DXTimer.OnTimer = [&form](int) { form.handleEvent([&form] { DXTimerTimer(form); }); };
-        connectLaunchTimer(form);
-        connectBanners(form);
-        connectBeforeNavigate(form);
         connectHeadlessBannerViews(form);
         // The print dialog confirms at once; each print becomes a PDF file.
         int prints = 0;
         platform.onPrint = [&prints](const RichText& text, const std::string& jobTitle) {
             printReadmeToPdf(text, jobTitle, headlessPrintFile(++prints));
         };
-        form.FormCreate();
-        form.WindowShown();
+        program.windowShown();
         auto shot = [&form](const std::string& file) {
             if (!clientImage(form).save(QString::fromStdString(file), "PNG"))
                 throw std::runtime_error("cannot write " + file);
         };
-        HeadlessDriver driver(form, clock, std::cout, options.fps, shot);
-        driver.onKey = [&form](const ScriptCommand& c) {
-            FormKeyDown(form, uint16_t(c.numbers.at(0)), TShiftState{c.shift, c.alt, c.ctrl});
-        };
-        driver.onEditor = [&form](const ScriptCommand& c) {
-            runEditorCommand(form, c, loadPictureFile);
-        };
-        driver.onMouseMove = [&form](int32_t x, int32_t y) { DxDrawMouseMove(form, x, y); };
-        driver.onMouseDown = [&form] { DxDrawMouseDown(form); };
-        // There is no page view: an address comes as from the disc's own pages.
-        driver.onNavigate = [&form](const std::string& url) {
-            bool cancel = false;
-            WebBrowser1BeforeNavigate2(form, pageViewAddress(url, true, form.paths()), cancel);
-        };
-        driver.ended = [&platform] { return platform.terminated(); };
+        HeadlessDriver driver(program, platform, clock, std::cout, options.fps, shot);
         driver.run(commands);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";

@@ -1,12 +1,7 @@
 #include "platform/MainWindow.h"
 
-#include "banners/Banners.h"
 #include "form/MainForm.h"
 #include "gfx/Canvas.h"
-#include "input/DeferredLaunch.h"
-#include "input/MouseHandlers.h"
-#include "menu/FrameLoop.h"
-#include "pages/PageCommands.h"
 #include "platform/BannerStrip.h"
 #include "platform/ClientImage.h"
 #include "platform/CurtainsWidget.h"
@@ -18,6 +13,7 @@
 #include "platform/ScreenWidget.h"
 #include "platform/ShellLauncher.h"
 #include "platform/VirtualKeys.h"
+#include "program/MenuProgram.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,14 +22,14 @@
 
 namespace quendra {
 
-MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& options)
+MainWindow::MainWindow(MenuProgram& program, QtPlatform& platform, const Options& options)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      form_(form), platform_(platform), options_(options),
+      program_(program), form_(program.form()), platform_(platform), options_(options),
       screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)),
-      page_(new PageView(form, this)), readme_(new ReadmeViewer(this)),
-      launcher_(std::make_unique<ShellLauncher>(form.paths(), options.shellLog)) {
+      page_(new PageView(program, this)), readme_(new ReadmeViewer(this)),
+      launcher_(std::make_unique<ShellLauncher>(form_.paths(), options.shellLog)) {
     setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -48,42 +44,39 @@ MainWindow::MainWindow(TMainForm& form, QtPlatform& platform, const Options& opt
         setFixedSize(kClientWidth * options.scale, kClientHeight * options.scale);
 
     platform_.setWindow(this);
-    form_.DxDraw.setOutput(screen_);
+    program_.setScreenOutput(screen_);
     form_.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
-    form_.DXTimer.OnTimer = [this](int) {
-        form_.handleEvent([this] { DXTimerTimer(form_); });
+    program_.onFrameDrawn = [this] {
         syncControls();
         if (onFrameDrawn)
             onFrameDrawn();
     };
     screen_->onMouseMove = [this](int x, int y) {
-        form_.handleEvent([&] { DxDrawMouseMove(form_, x, y); });
+        program_.pointerMove(x, y);
         syncControls();
     };
     screen_->onMouseDown = [this](Qt::MouseButton, int, int) {
-        form_.handleEvent([this] { DxDrawMouseDown(form_); });
+        program_.pointerPress();
         syncControls();
     };
-    connectLaunchTimer(form_);
     banners_ = std::make_unique<BannerStrip>(form_, this);
     curtains_->raise();
     platform_.onNavigate = [this](const std::string& address) { page_->navigate(address); };
-    connectBeforeNavigate(form_);
     platform_.onFreeBrowser = [this] { page_->free(); };
-    connectBanners(form_);
     platform_.onShellOpen = [this](const std::string& name) { launcher_->open(name); };
     platform_.onSetReadme = [this](const RichText& text) { readme_->setText(text); };
     platform_.onPrintReadme = [this](const RichText& text, const std::string& jobTitle) {
         return printReadmeWithDialog(this, text, jobTitle);
     };
     pacer_ = std::make_unique<FramePacer>(
-        form_.DXTimer, [this] { return windowHandle() ? windowHandle()->screen() : nullptr; },
-        options.fps);
+        form_.DXTimer, [this](bool active) { program_.setApplicationActive(active); },
+        [this] { return windowHandle() ? windowHandle()->screen() : nullptr; }, options.fps);
     placeScreen();
 }
 
 MainWindow::~MainWindow() {
-    form_.DxDraw.setOutput(nullptr);
+    program_.onFrameDrawn = nullptr;
+    program_.setScreenOutput(nullptr);
 }
 
 void MainWindow::placeScreen() {
@@ -104,7 +97,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // virtual-key code, keys without one too.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const uint16_t key = virtualKeyCode(*event);
-    form_.handleEvent([&] { FormKeyDown(form_, key, shiftStateOf(*event)); });
+    program_.key(key, shiftStateOf(*event));
     syncControls();
 }
 
@@ -118,14 +111,14 @@ void MainWindow::showEvent(QShowEvent*) {
     }
     setFocus();
     // The screen sets itself up when its window is first shown.
-    form_.WindowShown();
+    program_.windowShown();
     syncControls();
     pacer_->start();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        form_.handleEvent([this] { form_.FormActivate(); });
+        program_.mainWindowActivated();
         syncControls();
     }
     QWidget::changeEvent(event);

@@ -11,6 +11,7 @@ namespace quendra {
 
 class BannerStrip;
 class FramePacer;
+class MenuProgram;
 class PageView;
 class QtPlatform;
 class ReadmeViewer;
@@ -21,11 +22,11 @@ class TMainForm;
 // The main window: a fixed 792 x 573 client area (or that times --scale),
 // centred, with only the system menu and the minimise box; in full screen the
 // same picture centred on black. It hosts the screen and the controls laid
-// over it, and feeds the core its events.
+// over it, and turns its events into the program's inputs.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    MainWindow(TMainForm& form, QtPlatform& platform, const Options& options);
+    MainWindow(MenuProgram& program, QtPlatform& platform, const Options& options);
     ~MainWindow() override;
 
     ScreenWidget& screenWidget() { return *screen_; }
@@ -48,6 +49,7 @@ class MainWindow : public QWidget {
   private:
     void placeScreen();
 
+    MenuProgram& program_;
     TMainForm& form_;
     QtPlatform& platform_;
     Options options_;

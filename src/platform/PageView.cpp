@@ -5,8 +5,8 @@
 #include "form/MainForm.h"
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
-#include "pages/PageCommands.h"
 #include "platform/OwnEnvironment.h"
+#include "program/MenuProgram.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,8 +99,8 @@ void prepareWebEngine() {
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
 }
 
-PageView::PageView(TMainForm& form, QWidget* parent)
-    : QWidget(parent), form_(form), view_(new QWebEngineView(this)) {
+PageView::PageView(MenuProgram& program, QWidget* parent)
+    : QWidget(parent), program_(program), form_(program.form()), view_(new QWebEngineView(this)) {
     setObjectName("WebBrowser1");
     auto* page = new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_);
     page->setUrlRequestInterceptor(new DiscFilesOnly(form_.paths(), page));
@@ -166,11 +166,7 @@ bool PageView::BeforeNavigate2(const QUrl& url) {
     const bool fromDiscPage =
         view_ &&
         isDiscFileUrl(view_->url().toString(QUrl::FullyEncoded).toStdString(), form_.paths());
-    const std::string address = pageViewAddress(url.toString(QUrl::FullyEncoded).toStdString(),
-                                                fromDiscPage, form_.paths());
-    bool cancel = false;
-    form_.handleEvent([&] { WebBrowser1BeforeNavigate2(form_, address, cancel); });
-    return !cancel;
+    return program_.followLink(url.toString(QUrl::FullyEncoded).toStdString(), fromDiscPage);
 }
 
 void PageView::WebBrowser1NavigateComplete2() {

@@ -13,6 +13,7 @@ class QWebEngineView;
 
 namespace quendra {
 
+class MenuProgram;
 class TMainForm;
 
 // Readies the process for Qt WebEngine; runs before the application object
@@ -46,7 +47,7 @@ PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls
 // are never loaded.
 class PageView : public QWidget {
   public:
-    PageView(TMainForm& form, QWidget* parent);
+    PageView(MenuProgram& program, QWidget* parent);
 
     // Places the view at `bounds` on a screen picture drawn at `origin`,
     // `scale` times enlarged.
@@ -71,6 +72,7 @@ class PageView : public QWidget {
     QUrl urlOf(const std::string& address) const;
     void load(const QUrl& url);
 
+    MenuProgram& program_;
     TMainForm& form_;
     QPointer<QWebEngineView> view_;
     // The load the program itself started, which goes ahead unasked.

@@ -1,15 +1,16 @@
 #include "platform/WindowMain.h"
 
-#include "form/MainForm.h"
 #include "platform/DemoDisc.h"
 #include "platform/EditorForm.h"
 #include "platform/MainWindow.h"
 #include "platform/PageView.h"
+#include "platform/PictureFile.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtTimerHost.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/StopSignals.h"
 #include "platform/WindowScriptRunner.h"
+#include "program/MenuProgram.h"
 #include "program/ScriptError.h"
 
 #include <QApplication>
@@ -81,18 +82,18 @@ int runWindow(const Options& options, int argc, char** argv) {
     QtPlatform platform;
     QtTimerHost timers;
     SdlAudioDevice audio;
-    TMainForm form(platform, timers, DiscPaths(disc), &audio);
-    form.FormCreate();
-    stopSignals.onStop = [&form] { form.handleEvent([&form] { form.ShutDown(); }); };
+    MenuProgram program(platform, timers, DiscPaths(disc), &audio, loadPictureFile);
+    stopSignals.onStop = [&program] { program.stop(); };
 
-    MainWindow window(form, platform, options);
-    Tform1 editorForm(form);
-    platform.onOpenEditor = [&editorForm] { editorForm.open(); };
+    MainWindow window(program, platform, options);
+    Tform1 editorForm(program.form());
+    platform.onOpenEditor = [&editorForm] { editorForm.sync(); };
     std::unique_ptr<WindowScriptRunner> runner;
     if (!options.script.empty()) {
-        runner = std::make_unique<WindowScriptRunner>(form, window, std::move(script));
-        runner->onEditor = [&editorForm](const ScriptCommand& c) {
-            editorForm.runScriptCommand(c);
+        runner = std::make_unique<WindowScriptRunner>(program, window, std::move(script));
+        runner->onEditor = [&program, &editorForm](const ScriptCommand& c) {
+            program.editorCommand(c);
+            editorForm.sync();
         };
         window.onFrameDrawn = [r = runner.get()] { r->frameDrawn(); };
         runner->start([](int status) { QCoreApplication::exit(status); });

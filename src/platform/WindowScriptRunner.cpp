@@ -7,6 +7,7 @@
 #include "platform/PageView.h"
 #include "platform/ScreenWidget.h"
 #include "platform/VirtualKeys.h"
+#include "program/MenuProgram.h"
 #include "program/ScriptError.h"
 #include "program/StateJson.h"
 
@@ -24,9 +25,9 @@
 
 namespace quendra {
 
-WindowScriptRunner::WindowScriptRunner(TMainForm& form, MainWindow& window,
+WindowScriptRunner::WindowScriptRunner(MenuProgram& program, MainWindow& window,
                                        std::vector<ScriptCommand> commands)
-    : form_(form), window_(window), commands_(std::move(commands)) {}
+    : program_(program), window_(window), commands_(std::move(commands)) {}
 
 void WindowScriptRunner::start(std::function<void(int)> finished) {
     finished_ = std::move(finished);
@@ -65,15 +66,16 @@ void WindowScriptRunner::waitFrames(int64_t count) {
     // Frames only run while the application is active; a script that waits
     // for frames of an inactive window waits as long as they would take.
     const int64_t target = framesDrawn_ + count;
-    const int64_t period = std::max(
-        1, 1000 / std::max(1, form_.DXTimer.FrameRate() > 0 ? form_.DXTimer.FrameRate() : 60));
+    const TDXTimer& timer = program_.form().DXTimer;
+    const int64_t period =
+        std::max(1, 1000 / std::max(1, timer.FrameRate() > 0 ? timer.FrameRate() : 60));
     QElapsedTimer waited;
     waited.start();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         bool drawn = framesDrawn_ >= target;
-        bool idle = !form_.DXTimer.Ticking() && waited.elapsed() >= count * period;
+        bool idle = !timer.Ticking() && waited.elapsed() >= count * period;
         bool stuck = waited.elapsed() > 10000 + count * period * 4;
         if (drawn || idle || stuck)
             loop.quit();
@@ -100,7 +102,7 @@ void WindowScriptRunner::activate(const ScriptCommand& c) {
     }
     // After a script's `deactivate` the window system still sees the
     // application active; the core is told again.
-    form_.setApplicationActive(true);
+    program_.setApplicationActive(true);
 }
 
 void WindowScriptRunner::sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint client) {
@@ -157,7 +159,7 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
         activate(c);
         return;
     case Kind::Deactivate:
-        form_.setApplicationActive(false);
+        program_.setApplicationActive(false);
         return;
     case Kind::Move:
         pointer_ = QPoint(int(c.numbers.at(0)), int(c.numbers.at(1)));
@@ -193,7 +195,7 @@ void WindowScriptRunner::runOne(const ScriptCommand& c) {
         return;
     }
     case Kind::State: {
-        std::string json = screenStateJson(form_) + "\n";
+        std::string json = screenStateJson(program_.form()) + "\n";
         if (c.text.empty()) {
             std::cout << json << std::flush;
         } else {

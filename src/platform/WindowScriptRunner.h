@@ -13,7 +13,7 @@
 namespace quendra {
 
 class MainWindow;
-class TMainForm;
+class MenuProgram;
 
 // Runs a driver script against the real window: pointer commands become real
 // mouse events on the screen, frames are waited for as they are drawn, `wait`
@@ -21,7 +21,8 @@ class TMainForm;
 // the end-to-end tests to look at the program as a user sees it.
 class WindowScriptRunner : public QObject {
   public:
-    WindowScriptRunner(TMainForm& form, MainWindow& window, std::vector<ScriptCommand> commands);
+    WindowScriptRunner(MenuProgram& program, MainWindow& window,
+                       std::vector<ScriptCommand> commands);
 
     // Starts once the event loop runs; `finished(status)` is called with 0
     // after the last command, or 2 with a message on stderr when one fails.
@@ -53,7 +54,7 @@ class WindowScriptRunner : public QObject {
     // A press and release of the left button in the middle of a banner's view.
     void clickBanner(const ScriptCommand& command);
 
-    TMainForm& form_;
+    MenuProgram& program_;
     MainWindow& window_;
     std::vector<ScriptCommand> commands_;
     std::function<void(int)> finished_;

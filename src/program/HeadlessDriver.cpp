@@ -1,6 +1,7 @@
 #include "program/HeadlessDriver.h"
 
-#include "form/MainForm.h"
+#include "program/MenuProgram.h"
+#include "program/RecordingPlatform.h"
 #include "program/ScriptError.h"
 #include "program/StateJson.h"
 
@@ -8,27 +9,15 @@
 
 namespace quendra {
 
-namespace {
-
-// The banner control a script's `click` names; the parser lets only the
-// three banner names through.
-TGIFImage& bannerControl(TMainForm& form, const std::string& name) {
-    if (name == "GIFImage1")
-        return form.GIFImage1;
-    if (name == "GIFImage2")
-        return form.GIFImage2;
-    return form.adbanner;
-}
-
-} // namespace
-
-HeadlessDriver::HeadlessDriver(TMainForm& form, VirtualClock& clock, std::ostream& out, int fps,
+HeadlessDriver::HeadlessDriver(MenuProgram& program, const RecordingPlatform& platform,
+                               VirtualClock& clock, std::ostream& out, int fps,
                                std::function<void(const std::string&)> shot)
-    : form_(form), clock_(clock), out_(out), fps_(fps > 0 ? fps : 60), shot_(std::move(shot)) {}
+    : program_(program), platform_(platform), clock_(clock), out_(out), fps_(fps > 0 ? fps : 60),
+      shot_(std::move(shot)) {}
 
 void HeadlessDriver::run(const std::vector<ScriptCommand>& commands) {
     for (const auto& command : commands) {
-        if (ended && ended())
+        if (platform_.terminated())
             return;
         runOne(command);
     }
@@ -48,36 +37,28 @@ void HeadlessDriver::runOne(const ScriptCommand& command) {
         return;
     case Kind::Activate:
     case Kind::Deactivate:
-        form_.setApplicationActive(command.kind == Kind::Activate);
+        program_.setApplicationActive(command.kind == Kind::Activate);
         return;
     case Kind::Move:
-        if (!onMouseMove)
-            break;
-        form_.handleEvent(
-            [&] { onMouseMove(int32_t(command.numbers.at(0)), int32_t(command.numbers.at(1))); });
+        program_.pointerMove(int32_t(command.numbers.at(0)), int32_t(command.numbers.at(1)));
         return;
     case Kind::Press:
-        if (!onMouseDown)
-            break;
-        form_.handleEvent([&] { onMouseDown(); });
+        program_.pointerPress();
         return;
     case Kind::Click:
-        bannerControl(form_, command.word).Click();
+        if (!program_.bannerClick(command.word))
+            throw ScriptError(command.line, "no banner named " + command.word);
         return;
     case Kind::Navigate:
-        if (!onNavigate)
-            break;
-        form_.handleEvent([&] { onNavigate(command.text); });
+        // There is no page view: an address comes as from the disc's own pages.
+        program_.followLink(command.text, true);
         return;
     case Kind::Key:
-        if (!onKey)
-            break;
-        form_.handleEvent([&] { onKey(command); });
+        program_.key(uint16_t(command.numbers.at(0)),
+                     TShiftState{command.shift, command.alt, command.ctrl});
         return;
     case Kind::Editor:
-        if (!onEditor)
-            break;
-        onEditor(command);
+        program_.editorCommand(command);
         return;
     case Kind::Shot:
         try {
@@ -100,12 +81,12 @@ void HeadlessDriver::runFrames(int64_t count) {
         frameTimeCarry_ += 1000;
         clock_.advance(frameTimeCarry_ / fps_);
         frameTimeCarry_ %= fps_;
-        form_.idle(clock_.nowMs());
+        program_.idle(clock_.nowMs());
     }
 }
 
 void HeadlessDriver::writeState(const ScriptCommand& command) {
-    std::string json = screenStateJson(form_) + "\n";
+    std::string json = screenStateJson(program_.form()) + "\n";
     if (command.text.empty()) {
         out_ << json << std::flush;
         return;

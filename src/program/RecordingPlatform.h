@@ -48,7 +48,7 @@ class RecordingPlatform : public Platform {
 
     std::function<void(const RichText& text, const std::string& jobTitle)> onPrint;
 
-    // The editor window's OpenEditor, when the driver has an editor.
+    // Told when the editor window would show.
     std::function<void()> onOpenEditor;
 
   private:

@@ -2,9 +2,8 @@
 
 #include "banners/Banners.h"
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
 #include "gif/GifBuilder.h"
-#include "input/DeferredLaunch.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -36,15 +35,11 @@ inline void writeBannerCommands(TestDisc& disc, const std::vector<std::string>& 
     disc.writeDiscData(lines);
 }
 
-// A main form started on a test disc at time 0, its effects logged, with the
-// banner handlers and the deferred launch connected as the program does.
+// The program started on a test disc at time 0, its effects logged.
 struct BannerForm {
     explicit BannerForm(const TestDisc& disc)
-        : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
-        connectLaunchTimer(form);
-        connectBanners(form);
-        form.FormCreate();
-        form.WindowShown();
+        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        program.windowShown();
     }
 
     // The effect lines since the last call.
@@ -62,7 +57,8 @@ struct BannerForm {
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
 };
 
 } // namespace quendra::test

@@ -1,5 +1,4 @@
 #include "BannerForm.h"
-#include "input/MouseHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +101,7 @@ TEST(BannerClicks, APressOnAnOpenMenuMeanwhileLeavesNothingToLaunch) {
     st.hoverKey = "none";
     st.hoverTile = -1;
     st.menuHoverItem = -1;
-    DxDrawMouseDown(s.form);
+    s.program.pointerPress();
     EXPECT_EQ(st.pendingCommand, "");
     s.clock.advance(300);
     EXPECT_EQ(s.effects(), "sound klick\n");

@@ -2,7 +2,7 @@
 
 #include "common/VirtualClock.h"
 #include "editor/Editor.h"
-#include "form/MainForm.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -16,15 +16,13 @@ namespace quendra::test {
 // editor not yet open. Blocks 1 .. slots - 1 are titles "Game n".
 struct EditorFixture {
     explicit EditorFixture(int slots = 4)
-        : disc(slots), platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
-        form.FormCreate();
-        form.WindowShown();
+        : disc(slots), platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        program.windowShown();
     }
     EditorFixture(int slots, const std::vector<std::string>& discData)
-        : disc(slots), platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
+        : disc(slots), platform(log), program(platform, clock, DiscPaths(disc.root())) {
         disc.writeDiscData(discData);
-        form.FormCreate();
-        form.WindowShown();
+        program.windowShown();
     }
 
     EditorState& editor() { return form.editor; }
@@ -50,7 +48,8 @@ struct EditorFixture {
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
 };
 
 // The same with the editor opened on it.

@@ -1,6 +1,6 @@
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
 #include "gif/GifBuilder.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -13,16 +13,17 @@ using quendra::test::TestDisc;
 
 namespace {
 
+// The program started on a test disc.
 struct Started {
     explicit Started(const TestDisc& disc)
-        : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
-        form.FormCreate();
-        form.WindowShown();
+        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        program.windowShown();
     }
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
 };
 
 TEST(Startup, FirstPositionsAndValuesFixedForTheRun) {
@@ -43,9 +44,11 @@ TEST(Startup, FirstPositionsAndValuesFixedForTheRun) {
     EXPECT_EQ((std::tuple{st.installButton.x, st.installButton.y}), (std::tuple{24, 255}));
     EXPECT_EQ((std::tuple{st.printButton.x, st.printButton.y}), (std::tuple{732, 264}));
     EXPECT_EQ((std::tuple{st.viewButton.x, st.viewButton.y}), (std::tuple{728, 168}));
-    EXPECT_EQ((std::tuple{s.form.ib.Left, s.form.ib.Top, s.form.ib.Width, s.form.ib.Height}),
+    EXPECT_EQ((std::tuple{s.form.installZone.Left, s.form.installZone.Top, s.form.installZone.Width,
+                          s.form.installZone.Height}),
               (std::tuple{24, 255, 100, 30}));
-    EXPECT_EQ((std::tuple{s.form.vb.Width, s.form.vb.Height}), (std::tuple{50, 80}));
+    EXPECT_EQ((std::tuple{s.form.viewReadmeZone.Width, s.form.viewReadmeZone.Height}),
+              (std::tuple{50, 80}));
     EXPECT_EQ((std::tuple{st.demoPanel.x, st.demoPanel.y}), (std::tuple{0, 380}));
     EXPECT_EQ((std::tuple{st.infoPanel.x, st.infoPanel.y}), (std::tuple{0, 358}));
     EXPECT_EQ(st.bottomPanel.y, 346);
@@ -202,15 +205,15 @@ TEST(Startup, StartPageAndEditorStationAreOptional) {
 TEST(Startup, ActivationSetsTheCaptionAndOpensTheFeaturePanelOnce) {
     TestDisc disc(3);
     Started s(disc);
-    s.form.setApplicationActive(true);
+    s.program.setApplicationActive(true);
     EXPECT_EQ(s.form.Caption(), "Quendra CDROM");
     EXPECT_TRUE(s.form.state.activated);
     EXPECT_EQ(s.form.state.panelState, -1) << "the feature panel starts above the screen";
 
     s.form.state.panelState = 0;
     s.form.state.altStartup = true;
-    s.form.setApplicationActive(false);
-    s.form.setApplicationActive(true);
+    s.program.setApplicationActive(false);
+    s.program.setApplicationActive(true);
     EXPECT_EQ(s.form.Caption(), "ALT STARTUP");
     EXPECT_EQ(s.form.state.panelState, 0) << "the opening happens at the first activation only";
     EXPECT_EQ(s.log.str(),

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
-#include "input/DeferredLaunch.h"
-#include "input/MouseHandlers.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -11,14 +9,11 @@
 
 namespace quendra::test {
 
-// A main form started on a test disc, its effects logged, the deferred
-// launch on its timer.
+// The program started on a test disc, its effects logged.
 struct StartedForm {
     explicit StartedForm(const TestDisc& disc)
-        : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
-        connectLaunchTimer(form);
-        form.FormCreate();
-        form.WindowShown();
+        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        program.windowShown();
     }
 
     // The effect lines since the last call.
@@ -28,16 +23,15 @@ struct StartedForm {
         return text;
     }
 
-    void move(int32_t x, int32_t y) { DxDrawMouseMove(form, x, y); }
+    void move(int32_t x, int32_t y) { program.pointerMove(x, y); }
     // A press as the window delivers it: an error ends it in the error box.
-    void press() {
-        form.handleEvent([this] { DxDrawMouseDown(form); });
-    }
+    void press() { program.pointerPress(); }
 
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
 };
 
 } // namespace quendra::test

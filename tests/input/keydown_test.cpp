@@ -1,7 +1,5 @@
 #include "common/VirtualClock.h"
-#include "editor/Editor.h"
-#include "form/MainForm.h"
-#include "input/KeyDown.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -26,20 +24,15 @@ struct KeyFixture {
         if (editorStation)
             disc.writeFile("drive_c/editorstation.txt", "");
         ::setenv("QUENDRA_DRIVE_C", driveC.c_str(), 1);
-        form = std::make_unique<TMainForm>(platform, clock, DiscPaths(disc.root()), nullptr);
-        platform.onOpenEditor = [this] {
-            log << "editor opened\n";
-            OpenEditor(*form);
-        };
-        form->FormCreate();
-        form->WindowShown();
+        program = std::make_unique<MenuProgram>(platform, clock, DiscPaths(disc.root()));
+        form = &program->form();
+        platform.onOpenEditor = [this] { log << "editor opened\n"; };
+        program->windowShown();
         log.str("");
     }
     ~KeyFixture() { ::unsetenv("QUENDRA_DRIVE_C"); }
 
-    void key(uint16_t code, TShiftState shift = {}) {
-        form->handleEvent([&] { FormKeyDown(*form, code, shift); });
-    }
+    void key(uint16_t code, TShiftState shift = {}) { program->key(code, shift); }
     std::string takeLog() {
         std::string text = log.str();
         log.str("");
@@ -50,7 +43,8 @@ struct KeyFixture {
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MenuProgram> program;
+    TMainForm* form = nullptr;
 };
 
 TShiftState alt() {
@@ -117,11 +111,11 @@ TEST(FormKeyDown, AltIsRememberedForActivationsUntilTheNextKey) {
     KeyFixture f(false);
     f.key(kA, alt());
     for (int i = 0; i < 2; ++i) {
-        f.form->setApplicationActive(true);
+        f.program->setApplicationActive(true);
         EXPECT_EQ(f.form->Caption(), "ALT STARTUP");
-        f.form->setApplicationActive(false);
+        f.program->setApplicationActive(false);
     }
     f.key(kA);
-    f.form->setApplicationActive(true);
+    f.program->setApplicationActive(true);
     EXPECT_EQ(f.form->Caption(), "Quendra CDROM");
 }

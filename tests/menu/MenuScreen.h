@@ -1,12 +1,11 @@
 #pragma once
 
-// A started main screen on a test disc, with frames driven by hand, and
-// probes for pixels and texts of the back buffer.
+// A started main screen on a test disc, active, with frames driven by hand,
+// and probes for pixels and texts of the back buffer.
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
 #include "gfx/Canvas.h"
 #include "gfx/ScreenOutput.h"
-#include "menu/FrameLoop.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 #include "support/TestDisc.h"
 
@@ -49,17 +48,18 @@ inline void makeTopPanelsTransparent(TestDisc& disc) {
 
 struct MenuScreen {
     explicit MenuScreen(const TestDisc& disc)
-        : platform(log), form(platform, clock, DiscPaths(disc.root()), nullptr) {
-        form.FormCreate();
-        form.WindowShown();
-        form.DxDraw.setOutput(&output);
-        form.setApplicationActive(true);
+        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        program.windowShown();
+        program.setScreenOutput(&output);
+        program.setApplicationActive(true);
     }
 
     ScreenState& st() { return form.state; }
+    // Idle passes of the application, each a frame while the frame timer
+    // runs.
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)
-            DXTimerTimer(form);
+            program.idle(clock.nowMs());
     }
     // Runs frames until the title panels rest; answers how many it took.
     int framesUntilIdle() {
@@ -83,7 +83,8 @@ struct MenuScreen {
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
     CountingOutput output;
 };
 

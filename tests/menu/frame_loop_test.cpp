@@ -47,9 +47,7 @@ TEST(FrameLoop, AnErrorEndsTheFrameWithoutPresentingAndTheNextFrameStartsAfresh)
     ASSERT_EQ(m.st().topPanelIndex, -1);
     m.log.str("");
 
-    auto frame = [&m] { m.form.handleEvent([&m] { DXTimerTimer(m.form); }); };
-    frame();
-    frame();
+    m.frames(2);
     EXPECT_EQ(m.log.str(), "error \"List index out of bounds (-1)\"\n"
                            "error \"List index out of bounds (-1)\"\n");
     EXPECT_EQ(m.output.presents, 0);
@@ -57,7 +55,7 @@ TEST(FrameLoop, AnErrorEndsTheFrameWithoutPresentingAndTheNextFrameStartsAfresh)
     EXPECT_EQ(m.st().menuHeight, 0);
 
     m.st().topPanelIndex = 0;
-    frame();
+    m.frames();
     EXPECT_EQ(m.output.presents, 1);
     EXPECT_EQ(m.st().panelSprites[0].y, -63);
 }

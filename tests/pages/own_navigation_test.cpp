@@ -1,5 +1,4 @@
 #include "menu/MenuScreen.h"
-#include "pages/PageCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,6 @@ TEST(OwnNavigation, PagesTheProgramShowsPassThePageCommandHandlerFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pendingUrl);
         MenuScreen m(disc);
-        connectBeforeNavigate(m.form);
         m.framesUntilIdle();
         m.log.str("");
         m.st().pendingUrl = c.pendingUrl;

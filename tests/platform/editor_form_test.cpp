@@ -1,7 +1,7 @@
 #include "platform/EditorForm.h"
 
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ Picture solid(int32_t width, int32_t height, Pixel color) {
 struct FormFixture {
     FormFixture()
         : root(fs::temp_directory_path() / ("quendra-editor-form-" + std::to_string(::getpid()))),
-          platform(log), form(platform, clock, DiscPaths(root), nullptr) {
+          platform(log), program(platform, clock, DiscPaths(root)) {
         fs::create_directories(root / "engine/images");
         fs::create_directories(root / "engine/data");
         form.source =
@@ -55,11 +55,19 @@ struct FormFixture {
     }
     ~FormFixture() { fs::remove_all(root); }
 
+    // The front-end asks for the editor, as on an editor's machine; the
+    // window shows it.
+    void open(Tform1& window) {
+        platform.onOpenEditor = [&window] { window.sync(); };
+        form.openEditor();
+    }
+
     fs::path root;
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
-    TMainForm form;
+    MenuProgram program;
+    TMainForm& form = program.form();
 };
 
 void typeKey(QWidget* widget, int key, const QString& text) {
@@ -103,18 +111,24 @@ TEST(EditorForm, LaysOutItsControlsWhereTheFormPutsThem) {
         EditorField field;
         QRect place;
     } fields[] = {
-        {EditorField::title, {192, 16, 129, 21}},  {EditorField::Edit11, {336, 16, 121, 21}},
-        {EditorField::Edit12, {336, 40, 121, 21}}, {EditorField::Edit1, {208, 88, 241, 21}},
-        {EditorField::Edit3, {208, 136, 241, 21}}, {EditorField::Edit4, {192, 192, 273, 21}},
-        {EditorField::Edit5, {192, 232, 121, 21}}, {EditorField::Edit6, {336, 232, 129, 21}},
-        {EditorField::Edit9, {192, 280, 113, 21}}, {EditorField::Edit8, {192, 304, 225, 21}},
-        {EditorField::Edit7, {192, 328, 225, 21}}, {EditorField::Edit13, {488, 16, 177, 21}},
-        {EditorField::Edit14, {488, 64, 177, 21}},
+        {EditorField::gameTitle, {192, 16, 129, 21}},
+        {EditorField::layoutTitle1, {336, 16, 121, 21}},
+        {EditorField::layoutTitle2, {336, 40, 121, 21}},
+        {EditorField::rollout1, {208, 88, 241, 21}},
+        {EditorField::rollout3, {208, 136, 241, 21}},
+        {EditorField::exePath, {192, 192, 273, 21}},
+        {EditorField::readmeFile, {192, 232, 121, 21}},
+        {EditorField::techSupport, {336, 232, 129, 21}},
+        {EditorField::requirement1, {192, 280, 113, 21}},
+        {EditorField::requirement2, {192, 304, 225, 21}},
+        {EditorField::requirement3, {192, 328, 225, 21}},
+        {EditorField::requirementsCaption, {488, 16, 177, 21}},
+        {EditorField::supportCaption, {488, 64, 177, 21}},
     };
     for (const auto& c : fields) {
         QLineEdit* edit = window.field(c.field);
         QRect onForm(edit->mapTo(&window, QPoint(0, 0)), edit->size());
-        EXPECT_EQ(onForm, c.place) << editorFieldName(c.field);
+        EXPECT_EQ(onForm, c.place) << editorControlName(c.field);
     }
 
     QStringList labels;
@@ -130,16 +144,16 @@ TEST(EditorForm, LaysOutItsControlsWhereTheFormPutsThem) {
 TEST(EditorForm, ShowsTheEditorAndWritesEveryKeyThrough) {
     FormFixture f;
     Tform1 window(f.form);
-    window.open();
+    f.open(window);
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(window.features()->count(), 3);
     EXPECT_EQ(window.features()->item(1)->text(), "Game 1");
     EXPECT_EQ(window.source()->count(), f.form.source.count());
-    EXPECT_FALSE(window.field(EditorField::Edit1)->isEnabled());
+    EXPECT_FALSE(window.field(EditorField::rollout1)->isEnabled());
 
     window.features()->setCurrentRow(2);
     EXPECT_EQ(window.windowTitle(), "2");
-    QLineEdit* edit = window.field(EditorField::Edit1);
+    QLineEdit* edit = window.field(EditorField::rollout1);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_EQ(edit->text(), "Roll2");
     EXPECT_EQ(window.imagez()->pixmap().size(), QSize(41, 30));
@@ -157,7 +171,7 @@ TEST(EditorForm, ShowsTheEditorAndWritesEveryKeyThrough) {
 TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     FormFixture f;
     Tform1 window(f.form);
-    window.open();
+    f.open(window);
     window.features()->setCurrentRow(1);
     window.askPicture = [] { return std::optional<Picture>(solid(7, 5, 0xFF0000)); };
     window.button(EditorButton::LoadGameImage)->click();
@@ -174,7 +188,7 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(f.form.editor.visible);
-    window.open();
+    f.open(window);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.features()->count(), 3) << "the unsaved block is gone";
     EXPECT_EQ(window.features()->currentRow(), -1) << "no title is selected after opening";
@@ -196,9 +210,9 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
 TEST(EditorForm, APastedLineBreakStaysOnTheFieldsLine) {
     FormFixture f;
     Tform1 window(f.form);
-    window.open();
+    f.open(window);
     window.features()->setCurrentRow(2);
-    QLineEdit* edit = window.field(EditorField::Edit1);
+    QLineEdit* edit = window.field(EditorField::rollout1);
     edit->setFocus();
     edit->end(false);
     QGuiApplication::clipboard()->setText(QStringLiteral("first\nsecond"));

@@ -22,12 +22,13 @@ void runEventLoopFor(int ms) {
 
 TEST(FramePacer, RateIsTheOverrideElseTheScreensElseSixty) {
     TDXTimer timer;
+    auto activation = [&timer](bool active) { timer.setApplicationActive(active); };
     EXPECT_EQ(FramePacer(
-                  timer, [] { return nullptr; }, 144)
+                  timer, activation, [] { return nullptr; }, 144)
                   .framesPerSecond(),
               144);
     EXPECT_EQ(FramePacer(
-                  timer, [] { return nullptr; }, 0)
+                  timer, activation, [] { return nullptr; }, 0)
                   .framesPerSecond(),
               60);
 }
@@ -41,7 +42,8 @@ TEST(FramePacer, PacesFramesWhileActiveAndStopsWhileInactive) {
     timer.setEnabled(true);
 
     FramePacer pacer(
-        timer, [] { return nullptr; }, 100);
+        timer, [&timer](bool active) { timer.setApplicationActive(active); },
+        [] { return nullptr; }, 100);
     pacer.setApplicationActive(true);
     runEventLoopFor(300);
     // 100 frames a second for 0.3 s: about 30, never a spin of hundreds.
