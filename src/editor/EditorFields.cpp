@@ -18,15 +18,15 @@ constexpr const char* kRequirementsMarker = "*systemrequirements";
 constexpr const char* kSupportMarker = "*techsupport";
 
 // The fields of a title block in the order they are filled and written.
-constexpr std::initializer_list<F> kTitleFields = {F::title, F::Edit1, F::Edit2, F::Edit3,
-                                                   F::Edit4, F::Edit5, F::Edit6, F::Edit9,
-                                                   F::Edit8, F::Edit7};
-constexpr std::initializer_list<F> kTitleOnlyFields = {F::Edit4, F::Edit5, F::Edit6,
-                                                       F::Edit7, F::Edit8, F::Edit9};
-constexpr std::initializer_list<F> kRolloutFields = {F::Edit1, F::Edit2, F::Edit3};
+constexpr std::initializer_list<F> kTitleFields = {
+    F::gameTitle,  F::rollout1,    F::rollout2,     F::rollout3,     F::exePath,
+    F::readmeFile, F::techSupport, F::requirement1, F::requirement2, F::requirement3};
+constexpr std::initializer_list<F> kTitleOnlyFields = {
+    F::exePath, F::readmeFile, F::techSupport, F::requirement1, F::requirement2, F::requirement3};
+constexpr std::initializer_list<F> kRolloutFields = {F::rollout1, F::rollout2, F::rollout3};
 
 const char* captionMarker(F field) {
-    return field == F::Edit13 ? kRequirementsMarker : kSupportMarker;
+    return field == F::requirementsCaption ? kRequirementsMarker : kSupportMarker;
 }
 
 int32_t offsetIn(int32_t n, F field) {
@@ -53,7 +53,7 @@ void write(EditorState& e, int32_t n, F field) {
 
 // The line an edit of the field writes for the current block, if any.
 std::optional<int32_t> editedLineIndex(const EditorState& e, F field) {
-    if (field == F::Edit13 || field == F::Edit14)
+    if (field == F::requirementsCaption || field == F::supportCaption)
         return markerLineIndex(e.source, captionMarker(field));
     const int32_t n = e.currentBlock;
     BlockFieldOffsets offsets = blockFieldOffsets(field);
@@ -85,39 +85,39 @@ void setTitleListEntry(EditorState& e, int32_t n, const std::string& text) {
 
 BlockFieldOffsets blockFieldOffsets(EditorField field) {
     switch (field) {
-    case F::title:
+    case F::gameTitle:
         return {1, 1};
-    case F::Edit1:
+    case F::rollout1:
         return {2, 3};
-    case F::Edit2:
+    case F::rollout2:
         return {3, 4};
-    case F::Edit3:
+    case F::rollout3:
         return {4, 5};
-    case F::Edit4:
+    case F::exePath:
         return {5, std::nullopt};
-    case F::Edit11:
+    case F::layoutTitle1:
         return {6, 1};
-    case F::Edit12:
+    case F::layoutTitle2:
         return {7, 2};
-    case F::Edit5:
+    case F::readmeFile:
         return {8, std::nullopt};
-    case F::Edit6:
+    case F::techSupport:
         return {9, std::nullopt};
-    case F::Edit9:
+    case F::requirement1:
         return {10, std::nullopt};
-    case F::Edit8:
+    case F::requirement2:
         return {11, std::nullopt};
-    case F::Edit7:
+    case F::requirement3:
         return {12, std::nullopt};
-    case F::Edit13:
-    case F::Edit14:
+    case F::requirementsCaption:
+    case F::supportCaption:
         return {};
     }
     return {};
 }
 
 void fillCaptionFields(EditorState& e) {
-    for (F field : {F::Edit13, F::Edit14}) {
+    for (F field : {F::requirementsCaption, F::supportCaption}) {
         auto index = markerLineIndex(e.source, captionMarker(field));
         e.field(field).text = index ? e.source.at(*index) : std::string();
     }
@@ -125,14 +125,14 @@ void fillCaptionFields(EditorState& e) {
 
 void disableBlockFields(EditorState& e) {
     for (F f : allEditorFields()) {
-        if (f != F::Edit13 && f != F::Edit14)
+        if (f != F::requirementsCaption && f != F::supportCaption)
             e.field(f).enabled = false;
     }
 }
 
 void ClearBlockFields(EditorState& e) {
-    for (F f :
-         {F::Edit1, F::Edit2, F::Edit3, F::Edit4, F::Edit5, F::Edit6, F::Edit7, F::Edit8, F::Edit9})
+    for (F f : {F::rollout1, F::rollout2, F::rollout3, F::exePath, F::readmeFile, F::techSupport,
+                F::requirement1, F::requirement2, F::requirement3})
         e.field(f).text.clear();
 }
 
@@ -141,25 +141,25 @@ void LoadBlockFields(TMainForm& form, int32_t n) {
     e.caption = std::to_string(n);
     e.currentBlock = n;
     if (n != 0) {
-        setEnabled(e, {F::title}, true);
+        setEnabled(e, {F::gameTitle}, true);
         setEnabled(e, kRolloutFields, true);
         setEnabled(e, kTitleOnlyFields, true);
         for (F f : kTitleFields)
             fill(e, n, f);
         fillCaptionFields(e);
-        setEnabled(e, {F::Edit11, F::Edit12}, true);
-        fill(e, n, F::Edit11);
-        fill(e, n, F::Edit12);
+        setEnabled(e, {F::layoutTitle1, F::layoutTitle2}, true);
+        fill(e, n, F::layoutTitle1);
+        fill(e, n, F::layoutTitle2);
         return;
     }
     // The feature block has no lines for the title-only fields, and its
-    // large title is edited in Edit11 and Edit12, which a feature block
-    // leaves as they are until a title block has been loaded.
+    // large title is edited in the layout title fields, which a feature block
+    // leaves disabled until a title block has been loaded.
     setEnabled(e, kTitleOnlyFields, false);
-    fill(e, 0, F::title);
-    e.field(F::title).enabled = false;
+    fill(e, 0, F::gameTitle);
+    e.field(F::gameTitle).enabled = false;
     setEnabled(e, kRolloutFields, true);
-    for (F f : {F::Edit1, F::Edit2, F::Edit3, F::Edit11, F::Edit12})
+    for (F f : {F::rollout1, F::rollout2, F::rollout3, F::layoutTitle1, F::layoutTitle2})
         fill(e, 0, f);
     fillCaptionFields(e);
 }
@@ -171,13 +171,13 @@ void CommitBlockFields(TMainForm& form) {
     if (n != 0) {
         e.subz = form.SubSliderA.ItemAt(n - 1).picture();
         e.imagez = form.sliderlistA.ItemAt(n - 1).picture();
-        setTitleListEntry(e, n, e.field(F::title).text);
+        setTitleListEntry(e, n, e.field(F::gameTitle).text);
         for (F f : kTitleFields)
             write(e, n, f);
         return;
     }
     setTitleListEntry(e, 0, " - FEATURE DEMO - ");
-    for (F f : {F::Edit11, F::Edit12, F::Edit1, F::Edit2, F::Edit3})
+    for (F f : {F::layoutTitle1, F::layoutTitle2, F::rollout1, F::rollout2, F::rollout3})
         write(e, 0, f);
 }
 
@@ -208,7 +208,7 @@ void FieldKeyUp(TMainForm& form, EditorField field) {
     if (!index)
         return;
     putLine(e.source, *index, state.text);
-    if (field == F::title)
+    if (field == F::gameTitle)
         setTitleListEntry(e, e.currentBlock, state.text);
 }
 

@@ -16,11 +16,11 @@ struct BlockFieldOffsets {
 };
 BlockFieldOffsets blockFieldOffsets(EditorField field);
 
-// Fills Edit13 and Edit14 with the lines after "*systemrequirements" and
-// "*techsupport" of the working list (empty where a marker is missing).
+// Fills the two caption fields with the lines after "*systemrequirements"
+// and "*techsupport" of the working list (empty where a marker is missing).
 void fillCaptionFields(EditorState& editor);
 
-// Disables `title` and Edit1 to Edit12 until a block is loaded, so that
+// Disables every field but the two captions until a block is loaded, so that
 // nothing is typed into lines the fields do not show.
 void disableBlockFields(EditorState& editor);
 

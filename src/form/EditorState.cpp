@@ -6,20 +6,43 @@ namespace quendra {
 
 namespace {
 
-constexpr std::array<const char*, kEditorFieldCount> kNames = {
-    "title", "Edit1", "Edit2", "Edit3",  "Edit4",  "Edit5",  "Edit6",
-    "Edit7", "Edit8", "Edit9", "Edit11", "Edit12", "Edit13", "Edit14"};
+struct ControlName {
+    EditorField field;
+    const char* control;
+};
+
+// Each field and its control on the form, in the order of the control names.
+constexpr std::array<ControlName, kEditorFieldCount> kControlNames = {{
+    {EditorField::gameTitle, "title"},
+    {EditorField::rollout1, "Edit1"},
+    {EditorField::rollout2, "Edit2"},
+    {EditorField::rollout3, "Edit3"},
+    {EditorField::exePath, "Edit4"},
+    {EditorField::readmeFile, "Edit5"},
+    {EditorField::techSupport, "Edit6"},
+    {EditorField::requirement3, "Edit7"},
+    {EditorField::requirement2, "Edit8"},
+    {EditorField::requirement1, "Edit9"},
+    {EditorField::layoutTitle1, "Edit11"},
+    {EditorField::layoutTitle2, "Edit12"},
+    {EditorField::requirementsCaption, "Edit13"},
+    {EditorField::supportCaption, "Edit14"},
+}};
 
 } // namespace
 
-const char* editorFieldName(EditorField field) {
-    return kNames[size_t(field)];
+const char* editorControlName(EditorField field) {
+    for (const ControlName& entry : kControlNames) {
+        if (entry.field == field)
+            return entry.control;
+    }
+    return "";
 }
 
-std::optional<EditorField> editorFieldNamed(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (name == kNames[i])
-            return EditorField(i);
+std::optional<EditorField> editorFieldOfControl(std::string_view controlName) {
+    for (const ControlName& entry : kControlNames) {
+        if (controlName == entry.control)
+            return entry.field;
     }
     return std::nullopt;
 }
@@ -28,7 +51,7 @@ const std::array<EditorField, kEditorFieldCount>& allEditorFields() {
     static const std::array<EditorField, kEditorFieldCount> fields = [] {
         std::array<EditorField, kEditorFieldCount> all{};
         for (size_t i = 0; i < all.size(); ++i)
-            all[i] = EditorField(i);
+            all[i] = kControlNames[i].field;
         return all;
     }();
     return fields;
@@ -45,7 +68,7 @@ void writeEditorState(JsonWriter& j, const EditorState& editor) {
     j.key("fields").beginObject();
     for (EditorField f : allEditorFields()) {
         const EditorFieldState& state = editor.field(f);
-        j.key(editorFieldName(f))
+        j.key(editorControlName(f))
             .beginObject()
             .field("text", state.text)
             .field("enabled", state.enabled)

@@ -14,29 +14,34 @@ namespace quendra {
 
 class JsonWriter;
 
-// The text fields of the editor window, by their control names.
+// The text fields of the editor window, by what they hold: the lines of a
+// block in the order the block keeps them, then the two captions that every
+// block shares.
 enum class EditorField {
-    title,
-    Edit1,
-    Edit2,
-    Edit3,
-    Edit4,
-    Edit5,
-    Edit6,
-    Edit7,
-    Edit8,
-    Edit9,
-    Edit11,
-    Edit12,
-    Edit13,
-    Edit14,
+    gameTitle,
+    rollout1,
+    rollout2,
+    rollout3,
+    exePath,
+    layoutTitle1,
+    layoutTitle2,
+    readmeFile,
+    techSupport,
+    requirement1,
+    requirement2,
+    requirement3,
+    requirementsCaption,
+    supportCaption,
 };
 
 inline constexpr size_t kEditorFieldCount = 14;
 
-// "title", "Edit1", ...
-const char* editorFieldName(EditorField field);
-std::optional<EditorField> editorFieldNamed(std::string_view name);
+// The field's control name on the form ("title", "Edit4", ...), which scripts
+// type into and the state dump lists it under.
+const char* editorControlName(EditorField field);
+std::optional<EditorField> editorFieldOfControl(std::string_view controlName);
+// Every field, in the order of their control names, as the state dump lists
+// them.
 const std::array<EditorField, kEditorFieldCount>& allEditorFields();
 
 struct EditorFieldState {

@@ -23,7 +23,7 @@ void runEditorCommand(TMainForm& form, const ScriptCommand& c,
             throw ScriptError(c.line, "the title list has no row " + std::to_string(row));
         form.handleEvent([&] { featuresClick(form, size_t(row)); });
     } else if (action == "type") {
-        std::optional<EditorField> field = editorFieldNamed(c.field);
+        std::optional<EditorField> field = editorFieldOfControl(c.field);
         if (!field)
             throw ScriptError(c.line, "'" + c.field + "' is not an editor field");
         // A disabled field takes no typing.

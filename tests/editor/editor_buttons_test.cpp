@@ -45,10 +45,10 @@ TEST(EditorNew, AppendsAnUntitledBlockAfterTheHighest) {
     EXPECT_EQ(e.features[9], "UNTITLED");
     EXPECT_EQ(e.lastBlockNumber, 9);
     EXPECT_EQ(e.currentBlock, 3) << "the shown block stays";
-    EXPECT_EQ(e.field(F::title).text, "Game 3");
+    EXPECT_EQ(e.field(F::gameTitle).text, "Game 3");
 
     f.select(9);
-    f.type(F::title, "Brand New");
+    f.type(F::gameTitle, "Brand New");
     EXPECT_EQ(f.lines()[size_t(f.indexOf("*BEGIN9") + 1)], "Brand New");
     EXPECT_EQ(f.editor().features[9], "Brand New");
 }
@@ -78,7 +78,7 @@ TEST(EditorDelete, RemovesTheLastTitleAndShowsTheOneBefore) {
     EXPECT_EQ(e.features, (std::vector<std::string>{"Feature Title", "Game 1", "Game 2"}));
     EXPECT_EQ(e.currentBlock, 2);
     EXPECT_EQ(e.caption, "2");
-    EXPECT_EQ(e.field(F::title).text, "Game 2");
+    EXPECT_EQ(e.field(F::gameTitle).text, "Game 2");
     EXPECT_EQ(f.takeLog(), "");
 
     f.click(NewClick);
@@ -119,7 +119,7 @@ TEST(EditorDelete, RefusesAnythingButACompleteLastTitle) {
 TEST(EditorRefresh, ListsTheFrontEndTitlesAndNewBlocksTheirOwn) {
     Opened f(4);
     f.select(2);
-    f.type(F::title, "Edited");
+    f.type(F::gameTitle, "Edited");
     f.click(NewClick);
     f.click(RefreshClick);
     EXPECT_EQ(f.editor().features, (std::vector<std::string>{"Feature Title", "Game 1", "Game 2",
@@ -130,7 +130,7 @@ TEST(EditorRefresh, ListsTheFrontEndTitlesAndNewBlocksTheirOwn) {
 TEST(EditorSave, HandsTheWorkingListToTheFrontEndAndWritesIt) {
     Opened f(4);
     f.select(2);
-    f.type(F::title, "Saved Title");
+    f.type(F::gameTitle, "Saved Title");
     f.click(SaveClick);
     EXPECT_EQ(f.takeLog(), "");
     EXPECT_EQ(f.form.source, f.editor().source);
@@ -143,7 +143,7 @@ TEST(EditorSave, HandsTheWorkingListToTheFrontEndAndWritesIt) {
 TEST(EditorSave, AFolderThatCannotTakeTheFileFailsAfterTheListIsHandedOver) {
     Opened f(4);
     f.select(1);
-    f.type(F::title, "Kept in memory");
+    f.type(F::gameTitle, "Kept in memory");
     std::filesystem::remove_all(f.disc.root() / "engine/data");
     f.disc.writeFile("engine/data", "not a folder");
     f.click(SaveClick);

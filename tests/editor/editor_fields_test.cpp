@@ -30,7 +30,7 @@ TEST(EditorFields, TypingWritesTheWholeFieldIntoItsLineAfterEveryKey) {
     const int32_t line = f.indexOf("*BEGIN2") + 2;
     for (std::string typed : {"R", "Ro", "Rol"}) {
         const std::vector<std::string> before = f.lines();
-        f.type(F::Edit1, typed);
+        f.type(F::rollout1, typed);
         EXPECT_EQ(changedLines(before, f.lines()), std::vector<int32_t>{line}) << typed;
         EXPECT_EQ(f.lines()[size_t(line)], typed);
     }
@@ -48,23 +48,23 @@ TEST(EditorFields, EachFieldShowsAndEditsItsLineOfATitleBlock) {
         int32_t line;
         const char* loaded;
     } cases[] = {
-        {F::title, begin + 1, "Game 2"},
-        {F::Edit1, begin + 2, "Roll one 2"},
-        {F::Edit2, begin + 3, "Roll two 2"},
-        {F::Edit3, begin + 4, "Roll three 2"},
-        {F::Edit4, begin + 5, "GAME2\\SETUP.EXE"},
-        {F::Edit11, begin + 6, "Large Title 2"},
-        {F::Edit12, begin + 7, "no"},
-        {F::Edit5, begin + 8, "readme2.rtf"},
-        {F::Edit6, begin + 9, "support 2"},
-        {F::Edit9, begin + 10, "Windows 95"},
-        {F::Edit8, begin + 11, "Pentium 133"},
-        {F::Edit7, begin + 12, "16MB RAM"},
-        {F::Edit13, f.indexOf("*systemrequirements") + 1, "System requirements:"},
-        {F::Edit14, f.indexOf("*techsupport") + 1, "Tech support:"},
+        {F::gameTitle, begin + 1, "Game 2"},
+        {F::rollout1, begin + 2, "Roll one 2"},
+        {F::rollout2, begin + 3, "Roll two 2"},
+        {F::rollout3, begin + 4, "Roll three 2"},
+        {F::exePath, begin + 5, "GAME2\\SETUP.EXE"},
+        {F::layoutTitle1, begin + 6, "Large Title 2"},
+        {F::layoutTitle2, begin + 7, "no"},
+        {F::readmeFile, begin + 8, "readme2.rtf"},
+        {F::techSupport, begin + 9, "support 2"},
+        {F::requirement1, begin + 10, "Windows 95"},
+        {F::requirement2, begin + 11, "Pentium 133"},
+        {F::requirement3, begin + 12, "16MB RAM"},
+        {F::requirementsCaption, f.indexOf("*systemrequirements") + 1, "System requirements:"},
+        {F::supportCaption, f.indexOf("*techsupport") + 1, "Tech support:"},
     };
     for (const auto& c : cases) {
-        const char* name = editorFieldName(c.field);
+        const char* name = editorControlName(c.field);
         EXPECT_EQ(f.editor().field(c.field).text, c.loaded) << name;
         EXPECT_TRUE(f.editor().field(c.field).enabled) << name;
         const std::vector<std::string> before = f.lines();
@@ -82,26 +82,27 @@ TEST(EditorFields, SelectingTheFeatureBlockShowsItsOwnLines) {
     EXPECT_EQ(f.lines(), opened) << "the commit after the load writes back what was read";
     EXPECT_EQ(e.features[0], " - FEATURE DEMO - ");
     EXPECT_EQ(e.caption, "0");
-    EXPECT_EQ(e.field(F::title).text, "Feature Title");
-    EXPECT_FALSE(e.field(F::title).enabled);
-    for (F field : {F::Edit4, F::Edit5, F::Edit6, F::Edit7, F::Edit8, F::Edit9})
-        EXPECT_FALSE(e.field(field).enabled) << editorFieldName(field);
-    EXPECT_EQ(e.field(F::Edit1).text, "Feature line one");
-    EXPECT_EQ(e.field(F::Edit3).text, "Feature line three");
-    EXPECT_EQ(e.field(F::Edit11).text, "Feature Title");
-    EXPECT_EQ(e.field(F::Edit12).text, "no");
-    EXPECT_FALSE(e.field(F::Edit11).enabled) << "enabled only once a title block was loaded";
+    EXPECT_EQ(e.field(F::gameTitle).text, "Feature Title");
+    EXPECT_FALSE(e.field(F::gameTitle).enabled);
+    for (F field : {F::exePath, F::readmeFile, F::techSupport, F::requirement3, F::requirement2,
+                    F::requirement1})
+        EXPECT_FALSE(e.field(field).enabled) << editorControlName(field);
+    EXPECT_EQ(e.field(F::rollout1).text, "Feature line one");
+    EXPECT_EQ(e.field(F::rollout3).text, "Feature line three");
+    EXPECT_EQ(e.field(F::layoutTitle1).text, "Feature Title");
+    EXPECT_EQ(e.field(F::layoutTitle2).text, "no");
+    EXPECT_FALSE(e.field(F::layoutTitle1).enabled) << "enabled only once a title block was loaded";
 
     const int32_t begin = f.indexOf("*BEGIN0");
     std::vector<std::string> before = f.lines();
-    f.type(F::Edit1, "new rollout");
+    f.type(F::rollout1, "new rollout");
     EXPECT_EQ(changedLines(before, f.lines()), std::vector<int32_t>{begin + 3});
 
     f.select(1);
     f.select(0);
-    EXPECT_TRUE(e.field(F::Edit11).enabled);
+    EXPECT_TRUE(e.field(F::layoutTitle1).enabled);
     before = f.lines();
-    f.type(F::Edit11, "NEW LARGE TITLE");
+    f.type(F::layoutTitle1, "NEW LARGE TITLE");
     EXPECT_EQ(changedLines(before, f.lines()), std::vector<int32_t>{begin + 1});
 }
 
@@ -115,7 +116,7 @@ TEST(EditorFields, SelectingATitleShowsItsPictures) {
 TEST(EditorFields, NothingIsTypedIntoABlockBeforeOneIsSelected) {
     Opened f;
     const std::vector<std::string> opened = f.lines();
-    for (F field : {F::title, F::Edit1, F::Edit4, F::Edit11})
+    for (F field : {F::gameTitle, F::rollout1, F::exePath, F::layoutTitle1})
         f.type(field, "stray");
     EXPECT_EQ(f.lines(), opened);
 }
@@ -129,9 +130,9 @@ TEST(EditorFields, TitleListRowsNameTheirBlocksAcrossAGap) {
               (std::vector<std::string>{"Feature Title", "Game 1", "Game 3", "Game 4"}));
     f.select(2);
     EXPECT_EQ(f.editor().caption, "3");
-    EXPECT_EQ(f.editor().field(F::title).text, "Game 3");
+    EXPECT_EQ(f.editor().field(F::gameTitle).text, "Game 3");
     const std::vector<std::string> before = f.lines();
-    f.type(F::title, "Renamed");
+    f.type(F::gameTitle, "Renamed");
     EXPECT_EQ(changedLines(before, f.lines()), std::vector<int32_t>{f.indexOf("*BEGIN3") + 1});
     EXPECT_EQ(f.editor().features[2], "Renamed");
 }
@@ -144,9 +145,9 @@ TEST(EditorFields, AShortBlockKeepsItsFieldsOffTheNextBlock) {
     const std::vector<std::string> opened = f.lines();
     f.select(2);
     EXPECT_EQ(f.lines(), opened);
-    EXPECT_EQ(f.editor().field(F::Edit8).text, "Pentium 133");
-    EXPECT_FALSE(f.editor().field(F::Edit7).enabled);
-    EXPECT_EQ(f.editor().field(F::Edit7).text, "");
+    EXPECT_EQ(f.editor().field(F::requirement2).text, "Pentium 133");
+    EXPECT_FALSE(f.editor().field(F::requirement3).enabled);
+    EXPECT_EQ(f.editor().field(F::requirement3).text, "");
 }
 
 TEST(EditorFields, ABlockCutShortAtTheEndOfTheListFailsAsTheListDoes) {
@@ -158,10 +159,10 @@ TEST(EditorFields, ABlockCutShortAtTheEndOfTheListFailsAsTheListDoes) {
     f.select(3);
     EXPECT_EQ(f.takeLog(), "error \"List index out of bounds (" + std::to_string(count) + ")\"\n");
 
-    f.type(F::Edit1, "appended");
+    f.type(F::rollout1, "appended");
     EXPECT_EQ(f.lines().back(), "appended") << "the place just past the last line appends";
     const std::vector<std::string> before = f.lines();
-    f.type(F::Edit3, "too far");
+    f.type(F::rollout3, "too far");
     EXPECT_EQ(f.takeLog(), "error \"Unable to insert a line\"\n");
     EXPECT_EQ(f.lines(), before);
 }

@@ -87,10 +87,10 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
          {},
          [](Opened& f) {
              f.select(2);
-             f.type(F::Edit1, "first\nsecond");
-             f.type(F::Edit4, "A\r\nB\tC\x01");
-             f.type(F::title, "two\rlines");
-             EXPECT_EQ(f.editor().field(F::Edit1).text, "first second") << "the field shows it";
+             f.type(F::rollout1, "first\nsecond");
+             f.type(F::exePath, "A\r\nB\tC\x01");
+             f.type(F::gameTitle, "two\rlines");
+             EXPECT_EQ(f.editor().field(F::rollout1).text, "first second") << "the field shows it";
              EXPECT_EQ(f.editor().features[2], "two lines");
          },
          [](Lines& l) {
@@ -103,10 +103,10 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"a block without its end marker", 4, block2WithoutEnd(),
          [](Opened& f) {
              f.select(2);
-             EXPECT_EQ(f.editor().field(F::Edit7).text, "");
-             EXPECT_FALSE(f.editor().field(F::Edit7).enabled);
-             f.type(F::Edit7, "over the next block");
-             f.type(F::Edit8, "Pentium 200");
+             EXPECT_EQ(f.editor().field(F::requirement3).text, "");
+             EXPECT_FALSE(f.editor().field(F::requirement3).enabled);
+             f.type(F::requirement3, "over the next block");
+             f.type(F::requirement2, "Pentium 200");
          },
          [](Lines& l) { l[find(l, "*BEGIN2") + 11] = "Pentium 200"; }, ""},
         {"block markers typed into fields",
@@ -114,18 +114,18 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
          {},
          [](Opened& f) {
              f.select(2);
-             f.type(F::Edit4, "*BEGIN10");
-             EXPECT_EQ(f.editor().field(F::Edit4).text, "GAME2\\SETUP.EXE")
+             f.type(F::exePath, "*BEGIN10");
+             EXPECT_EQ(f.editor().field(F::exePath).text, "GAME2\\SETUP.EXE")
                  << "the field keeps its text";
-             f.type(F::Edit5, "*end3");
-             f.type(F::Edit1, "*BeginAddOns");
-             f.type(F::Edit13, "*ENDUTILITIES");
+             f.type(F::readmeFile, "*end3");
+             f.type(F::rollout1, "*BeginAddOns");
+             f.type(F::requirementsCaption, "*ENDUTILITIES");
              // Not markers: lookups trim nothing and spell numbers without
              // leading zeros.
-             f.type(F::Edit6, "*BEGIN10 ");
-             f.type(F::Edit9, "*BEGIN010");
+             f.type(F::techSupport, "*BEGIN10 ");
+             f.type(F::requirement1, "*BEGIN010");
              f.select(10);
-             EXPECT_EQ(f.editor().field(F::title).text, "Game 10");
+             EXPECT_EQ(f.editor().field(F::gameTitle).text, "Game 10");
              f.click(DeleteClick);
          },
          [](Lines& l) {
@@ -142,8 +142,8 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"a block marker already inside another block", 4, markerInsideBlock2(),
          [](Opened& f) {
              f.select(2);
-             f.type(F::Edit4, "typed over the marker");
-             f.type(F::Edit7, "typed into the next block");
+             f.type(F::exePath, "typed over the marker");
+             f.type(F::requirement3, "typed into the next block");
              f.select(3);
              f.click(DeleteClick);
          },
@@ -151,8 +151,8 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"a caption marker without its line", 4, captionWithoutItsLine(),
          [](Opened& f) {
              f.select(1);
-             EXPECT_EQ(f.editor().field(F::Edit13).text, "");
-             f.type(F::Edit13, "Needs:");
+             EXPECT_EQ(f.editor().field(F::requirementsCaption).text, "");
+             f.type(F::requirementsCaption, "Needs:");
          },
          [](Lines&) {}, ""},
         {"a stale row after reopening",

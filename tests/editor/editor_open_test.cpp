@@ -16,9 +16,10 @@ void open(EditorFixture& f) {
 }
 
 const std::vector<EditorField> kBlockFields = {
-    EditorField::title, EditorField::Edit1, EditorField::Edit2,  EditorField::Edit3,
-    EditorField::Edit4, EditorField::Edit5, EditorField::Edit6,  EditorField::Edit7,
-    EditorField::Edit8, EditorField::Edit9, EditorField::Edit11, EditorField::Edit12};
+    EditorField::gameTitle,    EditorField::rollout1,     EditorField::rollout2,
+    EditorField::rollout3,     EditorField::exePath,      EditorField::readmeFile,
+    EditorField::techSupport,  EditorField::requirement3, EditorField::requirement2,
+    EditorField::requirement1, EditorField::layoutTitle1, EditorField::layoutTitle2};
 
 } // namespace
 
@@ -36,11 +37,11 @@ TEST(OpenEditor, FirstOpeningShowsACopyOfTheFrontEndListAndNoBlock) {
     EXPECT_EQ(e.caption, "n");
     EXPECT_TRUE(e.imagez.empty());
     for (EditorField field : kBlockFields) {
-        EXPECT_FALSE(e.field(field).enabled) << editorFieldName(field);
-        EXPECT_EQ(e.field(field).text, "") << editorFieldName(field);
+        EXPECT_FALSE(e.field(field).enabled) << editorControlName(field);
+        EXPECT_EQ(e.field(field).text, "") << editorControlName(field);
     }
     // The captions were filled from the sample, which has neither marker.
-    for (EditorField field : {EditorField::Edit13, EditorField::Edit14}) {
+    for (EditorField field : {EditorField::requirementsCaption, EditorField::supportCaption}) {
         EXPECT_TRUE(e.field(field).enabled);
         EXPECT_EQ(e.field(field).text, "");
     }
@@ -81,7 +82,7 @@ TEST(OpenEditor, LaterOpeningsStartOnTheFirstTitleWithTheFieldsLocked) {
     EditorFixture f(4);
     open(f);
     f.select(2);
-    f.type(EditorField::Edit1, "unsaved");
+    f.type(EditorField::rollout1, "unsaved");
     f.editor().visible = false; // closed
 
     open(f);
@@ -92,10 +93,10 @@ TEST(OpenEditor, LaterOpeningsStartOnTheFirstTitleWithTheFieldsLocked) {
     EXPECT_TRUE(samePicture(e.subz, f.form.SubSliderA.ItemAt(0).picture()));
     EXPECT_EQ(e.caption, "2") << "the caption is only set by loading a block";
     // The fields keep the text of the last opening but take no typing.
-    EXPECT_EQ(e.field(EditorField::title).text, "Game 2");
+    EXPECT_EQ(e.field(EditorField::gameTitle).text, "Game 2");
     for (EditorField field : kBlockFields)
-        EXPECT_FALSE(e.field(field).enabled) << editorFieldName(field);
-    EXPECT_EQ(e.field(EditorField::Edit13).text, "System requirements:")
+        EXPECT_FALSE(e.field(field).enabled) << editorControlName(field);
+    EXPECT_EQ(e.field(EditorField::requirementsCaption).text, "System requirements:")
         << "the previous working list is still there when the captions are filled";
 }
 
@@ -109,6 +110,6 @@ TEST(OpenEditor, OpeningAnOpenEditorReplacesTheWorkingListOnly) {
     EXPECT_EQ(e.source, f.form.source);
     EXPECT_EQ(e.features.size(), 4u) << "the unsaved new block is gone";
     EXPECT_EQ(e.currentBlock, 3) << "no show step: the window was already visible";
-    EXPECT_FALSE(e.field(EditorField::title).enabled)
+    EXPECT_FALSE(e.field(EditorField::gameTitle).enabled)
         << "the fields show a block of the replaced list until one is selected";
 }

@@ -66,7 +66,7 @@ TEST(EditorScript, CommandsWorkTheWindowAsAUserWould) {
 TEST(EditorScript, DisabledFieldsTakeNoTypingAndLoaderErrorsGoToTheErrorBox) {
     Scripted s;
     s.run("editor open\neditor type title stray\neditor select 1\neditor load-image broken.png\n");
-    EXPECT_EQ(s.editor().field(EditorField::title).text, "Game 1");
+    EXPECT_EQ(s.editor().field(EditorField::gameTitle).text, "Game 1");
     EXPECT_EQ(s.takeLog(), "error \"Cannot open file broken.png\"\n");
 }
 
@@ -78,7 +78,7 @@ TEST(EditorScript, TypedTextGoesThroughTheFieldsOwnChecks) {
     const int32_t begin = s.indexOf("*BEGIN2");
     EXPECT_EQ(s.lines()[size_t(begin) + 2], "tab here end") << "control characters become blanks";
     EXPECT_EQ(s.lines()[size_t(begin) + 5], "GAME2\\SETUP.EXE");
-    EXPECT_EQ(s.editor().field(EditorField::Edit4).text, "GAME2\\SETUP.EXE");
+    EXPECT_EQ(s.editor().field(EditorField::exePath).text, "GAME2\\SETUP.EXE");
     EXPECT_EQ(s.takeLog(), "msgbox \"A field cannot hold a block marker\"\n");
 }
 
