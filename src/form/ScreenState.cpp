@@ -18,7 +18,7 @@ void FormCreate(ScreenState& state) {
     state.selectedSlot = 0;
     state.shownSlot = 0;
     state.panelState = 0;
-    state.activeSection = "none";
+    state.activeSection = kNoZone;
     state.menuHeight = 0;
     state.pendingCommand.clear();
     state.currentBanner = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/SectionKeys.h"
 #include "formats/Color.h"
 
 #include <array>
@@ -83,7 +84,7 @@ struct ScreenState {
     int32_t stripOffset = 0;
 
     // Section menus.
-    std::string activeSection = "none";
+    std::string activeSection{kNoZone};
     int32_t menuLeft = 0;
     int32_t menuTop = 0;
     int32_t menuWidth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScreenGeometry.h"
 #include "gfx/PaletteTable.h"
 #include "gfx/Surface.h"
 
@@ -73,8 +74,8 @@ class TDXDraw {
 
     int32_t Left() const { return 0; }
     int32_t Top() const { return 0; }
-    int32_t Width() const { return 800; }
-    int32_t Height() const { return 573; }
+    int32_t Width() const { return kScreenWidth; }
+    int32_t Height() const { return kScreenHeight; }
     int32_t SurfaceWidth() const { return surfaceWidth_; }
     int32_t SurfaceHeight() const { return surfaceHeight_; }
     void setSurfaceSize(int32_t width, int32_t height);
@@ -121,7 +122,7 @@ class TDXDraw {
         TDXDrawOption::doSystemMemory};
 
     int32_t surfaceWidth_ = 1598;
-    int32_t surfaceHeight_ = 573;
+    int32_t surfaceHeight_ = kScreenHeight;
     TDXDrawDisplay display_;
     TDrawSurface backBuffer_;
     PaletteTable currentPalette_{};

@@ -26,9 +26,9 @@ std::array<HotZone, 10> hotZones(const TMainForm& form) {
         sectionZone("add-ons"),
         sectionZone("saffron"),
         sectionZone("database"),
-        buttonZone(kInstallNowKey, form.ib),
-        buttonZone(kViewReadmeKey, form.vb),
-        buttonZone(kPrintReadmeKey, form.pb),
+        buttonZone(kInstallNowKey, form.installZone),
+        buttonZone(kViewReadmeKey, form.viewReadmeZone),
+        buttonZone(kPrintReadmeKey, form.printReadmeZone),
         sectionZone("exit"),
     };
 }

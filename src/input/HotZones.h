@@ -22,8 +22,8 @@ struct HotZone {
 
 // The ten zones in the order the pointer handler tests them; where zones
 // overlap, the later one wins. The section zones are the buttons of
-// `buttonpanel`, the action zones the hidden buttons `ib`, `vb` and `pb` at
-// their start-up places.
+// `buttonpanel`, the action zones the hidden buttons under the action
+// pictures' start-up places.
 std::array<HotZone, 10> hotZones(const TMainForm& form);
 
 } // namespace quendra
