@@ -37,6 +37,28 @@ bool isDriveSpec(std::string_view s) {
 
 } // namespace
 
+PathSteps walkPath(std::string_view path) {
+    PathSteps steps;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            steps.stepsBack = true;
+            if (steps.parts.empty())
+                ++steps.climbs;
+            else
+                steps.parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            steps.parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    return steps;
+}
+
 DiscPaths::DiscPaths(fs::path discRoot) {
     std::error_code ec;
     fs::path absolute = fs::absolute(discRoot, ec);
@@ -66,40 +88,23 @@ std::optional<fs::path> DiscPaths::driveRoot(char letter) {
 }
 
 std::optional<DiscPaths::Split> DiscPaths::split(std::string_view spelled) const {
-    std::string text(spelled);
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
     Split result;
-    std::string_view rest = text;
+    std::string_view rest = spelled;
     if (isDriveSpec(rest)) {
         auto drive = driveRoot(rest[0]);
         if (!drive)
             return std::nullopt;
         result.base = *drive;
         rest.remove_prefix(2);
-    } else if (!rest.empty() && rest[0] == '/') {
+    } else if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\')) {
         result.base = "/";
     } else {
         result.base = root_;
     }
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find('/', start);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        std::string part(rest.substr(start, end - start));
-        if (part == "..") {
-            if (!result.components.empty())
-                result.components.pop_back();
-            else
-                result.base = result.base.parent_path();
-        } else if (!part.empty() && part != ".") {
-            result.components.push_back(part);
-        }
-        start = end + 1;
-    }
+    PathSteps steps = walkPath(rest);
+    for (int i = 0; i < steps.climbs; ++i)
+        result.base = result.base.parent_path();
+    result.components = std::move(steps.parts);
     return result;
 }
 

@@ -8,6 +8,25 @@
 
 namespace quendra {
 
+// The steps of a path once '/' and '\' separate its parts, "." and empty
+// parts are dropped and each ".." takes back the part before it.
+struct PathSteps {
+    // The parts that remain, in order.
+    std::vector<std::string> parts;
+    // How many ".." found no part to take back: the path climbs that many
+    // folders above the one it starts from.
+    int climbs = 0;
+    // Whether the path spells ".." anywhere, climbing or not.
+    bool stepsBack = false;
+};
+PathSteps walkPath(std::string_view path);
+
+// Whether a relative path ("a/../b", with '/' or '\') climbs above the
+// folder it starts from.
+inline bool climbsAboveStart(std::string_view path) {
+    return walkPath(path).climbs > 0;
+}
+
 // Turns the paths that the disc data and the program spell (Windows style,
 // any letter case, relative to the disc root or on a drive letter) into files
 // on this machine. ISO 9660 discs mount in upper or lower case, so every

@@ -56,25 +56,6 @@ std::string lowerExtension(const fs::path& file) {
 
 } // namespace
 
-bool climbsAboveStart(std::string_view path) {
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0)
-                return true;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
 bool staysOnDisc(std::string_view name, const DiscPaths& paths) {
     if (isAddress(name))
         return true;

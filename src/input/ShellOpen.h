@@ -26,10 +26,6 @@ void ShellOpen(TMainForm& form, const std::string& name);
 // that text. Addresses ("http://...") are no paths and stay.
 bool staysOnDisc(std::string_view name, const DiscPaths& paths);
 
-// Whether a relative path ("a/../b", with '/' or '\\') climbs above the
-// folder it starts from.
-bool climbsAboveStart(std::string_view path);
-
 // How this machine opens a name the shell is asked to open:
 //   an address (http://, https:// or another scheme)  xdg-open ADDRESS
 //   a folder, or a document                            xdg-open FILE

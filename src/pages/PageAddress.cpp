@@ -69,17 +69,8 @@ bool isDiscPageAddress(std::string_view address, const DiscPaths& paths) {
     const std::string rootText = paths.currentDirectoryText().substr(1);
     if (!address.starts_with(rootText))
         return false;
-    // No ".." may lead back out of the root.
-    size_t start = 0;
-    while (start <= address.size()) {
-        size_t end = address.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = address.size();
-        if (address.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    // No ".." at all, so none can lead back out of the root.
+    return !walkPath(address).stepsBack;
 }
 
 fs::path pageFile(std::string_view path, const DiscPaths& paths) {
