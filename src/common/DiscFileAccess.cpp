@@ -1,0 +1,22 @@
+#include "common/DiscFileAccess.h"
+
+namespace quendra {
+
+bool DiscFileAccess::isFile(std::string_view spelled) const {
+    const auto entry = find(spelled);
+    return entry && !entry->folder;
+}
+
+bool DiscFileAccess::isFolder(std::string_view spelled) const {
+    const auto entry = find(spelled);
+    return entry && entry->folder;
+}
+
+std::optional<uint64_t> DiscFileAccess::fileSize(std::string_view spelled) const {
+    const auto entry = find(spelled);
+    if (!entry || entry->folder)
+        return std::nullopt;
+    return entry->size;
+}
+
+} // namespace quendra
