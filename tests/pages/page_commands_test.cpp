@@ -1,6 +1,6 @@
 #include "common/VirtualClock.h"
-#include "form/MainForm.h"
 #include "pages/PageCommands.h"
+#include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,8 @@ struct Handler : testing::Test {
     std::ostringstream log;
     RecordingPlatform platform{log};
     VirtualClock clock;
-    TMainForm form{platform, clock, DiscPaths("/cd"), nullptr};
+    MenuProgram program{platform, clock, DiscPaths("/cd")};
+    TMainForm& form = program.form();
 
     bool navigate(const std::string& address, bool cancel = false) {
         WebBrowser1BeforeNavigate2(form, address, cancel);
@@ -117,9 +118,9 @@ TEST_F(Handler, CommandsTheirEffectsAndCancel) {
         SCOPED_TRACE(c.address);
         log.str("");
         RecordingPlatform fresh{log};
-        TMainForm pageForm{fresh, clock, DiscPaths("/cd"), nullptr};
+        MenuProgram pageProgram{fresh, clock, DiscPaths("/cd")};
         bool cancel = c.received;
-        WebBrowser1BeforeNavigate2(pageForm, c.address, cancel);
+        WebBrowser1BeforeNavigate2(pageProgram.form(), c.address, cancel);
         EXPECT_EQ(cancel, c.cancel);
         EXPECT_EQ(log.str(), c.effects);
         EXPECT_EQ(fresh.terminated(), c.terminated);
