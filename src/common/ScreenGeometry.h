@@ -39,8 +39,15 @@ inline constexpr int32_t kPanelClearBottom = 135;
 inline constexpr int32_t kPanelPictureLeft = 437;
 inline constexpr int32_t kPanelPictureDrop = 30;
 
-// The action pictures hang from the moving panel: their y is the panel's y
-// plus these.
+// Where the action pictures stand at start-up, which is also where their
+// hidden hot-zone buttons stay. Afterwards they keep their x and hang from
+// the moving panel: their y is the panel's y plus these drops.
+struct ScreenPoint {
+    int32_t x, y;
+};
+inline constexpr ScreenPoint kInstallPictureStart{24, 255};
+inline constexpr ScreenPoint kViewPictureStart{728, 168};
+inline constexpr ScreenPoint kPrintPictureStart{732, 264};
 inline constexpr int32_t kInstallPictureDrop = 148;
 inline constexpr int32_t kViewPictureDrop = 61;
 inline constexpr int32_t kPrintPictureDrop = 157;

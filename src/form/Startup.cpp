@@ -19,7 +19,7 @@ TPictureCollectionItem& itemNamed(TDXImageList& list, std::string_view name) {
 
 // The colour of one pixel of an item's picture (black outside it).
 TColor pictureColor(const TPictureCollectionItem& item, int32_t x, int32_t y) {
-    const Picture& picture = item.picture();
+    const Picture& picture = item.Picture();
     if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
         return clBlack;
     return colorFromPixel(picture.pixels()[size_t(y) * size_t(picture.width()) + size_t(x)]);
@@ -97,9 +97,12 @@ void TMainForm::DxDrawInitialize() {
     }
 
     // The action pictures and their hot zones.
-    placeButton(s.installButton, installZone, itemNamed(panels, "installnowB"), 24, 255);
-    placeButton(s.printButton, printReadmeZone, itemNamed(panels, "printreadmeB"), 732, 264);
-    placeButton(s.viewButton, viewReadmeZone, itemNamed(panels, "viewreadmeB"), 728, 168);
+    placeButton(s.installButton, installZone, itemNamed(panels, "installnowB"),
+                kInstallPictureStart.x, kInstallPictureStart.y);
+    placeButton(s.printButton, printReadmeZone, itemNamed(panels, "printreadmeB"),
+                kPrintPictureStart.x, kPrintPictureStart.y);
+    placeButton(s.viewButton, viewReadmeZone, itemNamed(panels, "viewreadmeB"), kViewPictureStart.x,
+                kViewPictureStart.y);
 
     // The fixed panels.
     TPictureCollectionItem& dem = itemNamed(panels, "PANEL_DEM");

@@ -1,6 +1,7 @@
 #include "tools/demo_disc/Preview.h"
 
 #include "common/DiscFiles.h"
+#include "common/ScreenGeometry.h"
 #include "common/Text.h"
 #include "discdata/DiscData.h"
 #include "formats/Picture.h"
@@ -120,14 +121,14 @@ void writePreview(const fs::path& disc, const fs::path& output, int slot) {
     const std::vector<ListItem>& sliders = cache[1].second;
     const std::vector<ListItem>& thumbs = cache[2].second;
 
-    QImage screen(800, 573, QImage::Format_RGB32);
+    QImage screen(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
     screen.load(QString::fromStdString((disc / "engine/images/mainbg.bmp").string()));
     screen = screen.convertToFormat(QImage::Format_RGB32);
     QPainter p(&screen);
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // Block text, tech support line, as the frame loop places them at rest.
-    const int sy = 106;
+    const int sy = kPanelOpenY;
     const int begin = data.FindLine(beginMarker(slot));
     const int end = data.FindLine(endMarker(slot));
     p.setFont(font("DejaVu Sans", 11, true, true));
@@ -147,10 +148,11 @@ void writePreview(const fs::path& disc, const fs::path& output, int slot) {
         text(p, 215, sy + 124 + 11, data.at(begin + 9), Qt::white);
     }
 
-    drawItem(screen, panel("PANEL_BOT2"), 0, 346);
+    drawItem(screen, panel("PANEL_BOT2"), 0, kBottomPanelTop);
     const ListItem& bar = panel("slidething");
     drawItem(screen, bar, 0, sy, bar.image.pixel(0, 0));
-    drawItem(screen, sliders[size_t(std::max(slot - 1, 0))], 437, sy + 30);
+    drawItem(screen, sliders[size_t(std::max(slot - 1, 0))], kPanelPictureLeft,
+             sy + kPanelPictureDrop);
 
     // Large title.
     const std::string l1 = data.BlockLine(slot, slot == 0 ? 1 : 6);
@@ -163,10 +165,10 @@ void writePreview(const fs::path& disc, const fs::path& output, int slot) {
         text(p, 0, sy + 34, l1, orange);
         text(p, 0, sy + 76, l2, orange);
     }
-    drawItem(screen, panel("installnowB"), 24, sy + 148);
+    drawItem(screen, panel("installnowB"), kInstallPictureStart.x, sy + kInstallPictureDrop);
     if (slot != 0) {
-        drawItem(screen, panel("viewreadme"), 728, sy + 61);
-        drawItem(screen, panel("printreadmeB"), 732, sy + 157);
+        drawItem(screen, panel("viewreadme"), kViewPictureStart.x, sy + kViewPictureDrop);
+        drawItem(screen, panel("printreadmeB"), kPrintPictureStart.x, sy + kPrintPictureDrop);
     }
 
     // The strip at rest, the rollover box down under its second tile.
@@ -179,35 +181,37 @@ void writePreview(const fs::path& disc, const fs::path& output, int slot) {
     const int hoverX = x + (thumbs[0].image.width() + 20) * (hover - 1);
     const int hb = data.FindLine(beginMarker(hover));
     p.setFont(font("DejaVu Sans", 11, true));
-    text(p, hoverX + 5, 428 + 7, data.at(hb + 1), orange);
+    text(p, hoverX + 5, kRolloverRestBottom + 7, data.at(hb + 1), orange);
     p.setFont(font("DejaVu Sans", 9, false));
     for (int k = 1; k <= 3; ++k)
-        text(p, hoverX + 5, 428 + 16 + k * 11, data.at(hb + 1 + k), Qt::white);
-    drawItem(screen, info, hoverX, 428, info.image.pixel(3, 0)); // over its texts
+        text(p, hoverX + 5, kRolloverRestBottom + 16 + k * 11, data.at(hb + 1 + k), Qt::white);
+    drawItem(screen, info, hoverX, kRolloverRestBottom, info.image.pixel(3, 0)); // over its texts
     for (int i = 1; i < count; ++i) {
         const ListItem& tile = thumbs[size_t(i - 1)];
-        drawItem(screen, {tile.name, tile.image, false, 0}, x, 380);
+        drawItem(screen, {tile.name, tile.image, false, 0}, x, kStripTop);
         p.setPen(QColor(frame));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(x, 380, tile.image.width() - 1, tile.image.height() - 1);
+        p.drawRect(x, kStripTop, tile.image.width() - 1, tile.image.height() - 1);
         if (i == hover) {
             p.setPen(Qt::yellow);
-            p.drawRect(x + 1, 381, tile.image.width() - 3, tile.image.height() - 3);
+            p.drawRect(x + 1, kStripTop + 1, tile.image.width() - 3, tile.image.height() - 3);
         }
         x += tile.image.width() + 20;
     }
-    drawItem(screen, demo, 0, 380);
+    drawItem(screen, demo, 0, kStripTop);
     drawItem(screen, named(cache, "top_panels.dxg", "panel_top_none"), 0, 0);
     p.setPen(QColor(frame));
-    p.drawLine(0, 137, 719, 137);
+    p.drawLine(0, kSeparatorRow, kSeparatorShortEnd - 1, kSeparatorRow);
 
     const fs::path banners = disc / "engine/images/banners";
-    p.drawImage(163, 505, firstGifFrame(banners / "banner1.gif"));
+    p.drawImage(kMiddleBannerPanel.Left, kMiddleBannerPanel.Top,
+                firstGifFrame(banners / "banner1.gif"));
     QImage side = firstGifFrame(banners / "freeissue_adbar.gif");
-    p.drawImage(10, 504, side);
-    p.drawImage(640, 505, side);
+    p.drawImage(kLeftBannerPanel.Left, kLeftBannerPanel.Top, side);
+    p.drawImage(kRightBannerPanel.Left, kRightBannerPanel.Top, side);
     p.end();
-    if (!screen.copy(0, 0, 792, 573).save(QString::fromStdString(output.string())))
+    if (!screen.copy(0, 0, kClientWidth, kClientHeight)
+             .save(QString::fromStdString(output.string())))
         throw std::runtime_error("cannot write " + output.string());
 }
 
