@@ -169,8 +169,8 @@ void CommitBlockFields(TMainForm& form) {
     const int32_t n = e.currentBlock;
     e.caption = std::to_string(n);
     if (n != 0) {
-        e.subz = form.SubSliderA.ItemAt(n - 1).picture();
-        e.imagez = form.sliderlistA.ItemAt(n - 1).picture();
+        e.subz = form.SubSliderA.ItemAt(n - 1).Picture();
+        e.imagez = form.sliderlistA.ItemAt(n - 1).Picture();
         setTitleListEntry(e, n, e.field(F::gameTitle).text);
         for (F f : kTitleFields)
             write(e, n, f);

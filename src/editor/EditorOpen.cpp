@@ -19,7 +19,7 @@ void prepareSpareItems(TMainForm& form) {
     panel.PrepareItem();
 
     TPictureCollectionItem& tile = form.SubSliderA.ItemAt(count);
-    tile.setPicture(form.SubSliderA.ItemAt(count - 1).picture());
+    tile.setPicture(form.SubSliderA.ItemAt(count - 1).Picture());
     tile.setTransparent(false);
     tile.setSystemMemory(true);
     tile.PrepareItem();
@@ -44,8 +44,8 @@ void FormShow(TMainForm& form) {
 
     if (e.features.size() >= 3) {
         e.currentBlock = 1;
-        e.subz = form.SubSliderA.ItemAt(0).picture();
-        e.imagez = form.sliderlistA.ItemAt(0).picture();
+        e.subz = form.SubSliderA.ItemAt(0).Picture();
+        e.imagez = form.sliderlistA.ItemAt(0).Picture();
     } else {
         e.currentBlock = 0;
     }

@@ -268,7 +268,7 @@ void TDXImageList::BuildPaletteTable() {
     std::vector<std::vector<TColor>> palettes;
     palettes.reserve(items_.size());
     for (const auto& item : items_) {
-        palettes.push_back(item->picture().palette());
+        palettes.push_back(item->Picture().palette());
     }
     colorTable_ = buildPaletteTable(palettes);
 }

@@ -40,7 +40,7 @@ class TPictureCollectionItem {
     const std::string& Name() const { return name_; }
     void setName(std::string_view name);
 
-    const quendra::Picture& picture() const { return picture_; }
+    const quendra::Picture& Picture() const { return picture_; }
     // Takes a copy; the item goes on drawing its old surfaces until PrepareItem.
     void setPicture(const quendra::Picture& picture) { picture_ = picture; }
 

@@ -178,16 +178,16 @@ TEST(EditorLoadGameImage, ReplacesTheSliderPictureAndRewritesOnlyTheSliderList) 
     EXPECT_EQ(f.takeLog(), "");
     EXPECT_EQ(f.editor().imagez.pixels(), picture.pixels());
     const TPictureCollectionItem& item = f.form.sliderlistA.ItemAt(1);
-    EXPECT_EQ(item.picture().pixels(), picture.pixels());
+    EXPECT_EQ(item.Picture().pixels(), picture.pixels());
     EXPECT_TRUE(item.Prepared());
 
     TDXImageList reread("check");
     reread.LoadListFile(f.form.paths(), "engine\\images\\slider.dxg");
     ASSERT_EQ(reread.Count(), 5);
-    EXPECT_EQ(reread.ItemAt(1).picture().className(), "TBitmap");
-    EXPECT_EQ(reread.ItemAt(1).picture().bitCount(), 24);
-    EXPECT_EQ(reread.ItemAt(1).picture().pixels(), picture.pixels());
-    EXPECT_EQ(reread.ItemAt(2).picture().pixels(), f.form.sliderlistA.ItemAt(2).picture().pixels());
+    EXPECT_EQ(reread.ItemAt(1).Picture().className(), "TBitmap");
+    EXPECT_EQ(reread.ItemAt(1).Picture().bitCount(), 24);
+    EXPECT_EQ(reread.ItemAt(1).Picture().pixels(), picture.pixels());
+    EXPECT_EQ(reread.ItemAt(2).Picture().pixels(), f.form.sliderlistA.ItemAt(2).Picture().pixels());
     EXPECT_EQ(f.file("engine/images/slider2.dxg"), thumbnails);
     EXPECT_EQ(f.file("engine/data/discdata.qdx"), discData) << "no SAVE, no disc data written";
 }

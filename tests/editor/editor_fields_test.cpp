@@ -109,8 +109,8 @@ TEST(EditorFields, SelectingTheFeatureBlockShowsItsOwnLines) {
 TEST(EditorFields, SelectingATitleShowsItsPictures) {
     Opened f;
     f.select(3);
-    EXPECT_EQ(f.editor().imagez.pixels(), f.form.sliderlistA.ItemAt(2).picture().pixels());
-    EXPECT_EQ(f.editor().subz.pixels(), f.form.SubSliderA.ItemAt(2).picture().pixels());
+    EXPECT_EQ(f.editor().imagez.pixels(), f.form.sliderlistA.ItemAt(2).Picture().pixels());
+    EXPECT_EQ(f.editor().subz.pixels(), f.form.SubSliderA.ItemAt(2).Picture().pixels());
 }
 
 TEST(EditorFields, NothingIsTypedIntoABlockBeforeOneIsSelected) {

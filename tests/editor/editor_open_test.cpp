@@ -59,7 +59,7 @@ TEST(OpenEditor, MakesTheSpareSliderItemsDrawableLikeTheLastSlot) {
     EXPECT_TRUE(panel.Prepared());
 
     const TPictureCollectionItem& tile = f.form.SubSliderA.ItemAt(4);
-    EXPECT_TRUE(samePicture(tile.picture(), f.form.SubSliderA.ItemAt(3).picture()));
+    EXPECT_TRUE(samePicture(tile.Picture(), f.form.SubSliderA.ItemAt(3).Picture()));
     EXPECT_FALSE(tile.Transparent());
     EXPECT_TRUE(tile.SystemMemory());
     EXPECT_TRUE(tile.Prepared());
@@ -89,8 +89,8 @@ TEST(OpenEditor, LaterOpeningsStartOnTheFirstTitleWithTheFieldsLocked) {
     const EditorState& e = f.editor();
     EXPECT_EQ(e.source, f.form.source) << "edits that were not saved are lost";
     EXPECT_EQ(e.currentBlock, 1);
-    EXPECT_TRUE(samePicture(e.imagez, f.form.sliderlistA.ItemAt(0).picture()));
-    EXPECT_TRUE(samePicture(e.subz, f.form.SubSliderA.ItemAt(0).picture()));
+    EXPECT_TRUE(samePicture(e.imagez, f.form.sliderlistA.ItemAt(0).Picture()));
+    EXPECT_TRUE(samePicture(e.subz, f.form.SubSliderA.ItemAt(0).Picture()));
     EXPECT_EQ(e.caption, "2") << "the caption is only set by loading a block";
     // The fields keep the text of the last opening but take no typing.
     EXPECT_EQ(e.field(EditorField::gameTitle).text, "Game 2");

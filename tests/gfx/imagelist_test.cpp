@@ -77,7 +77,7 @@ class ImageListTest : public ::testing::Test {
 TEST_F(ImageListTest, NewItemHasTheDefaultsOfANewItem) {
     TPictureCollectionItem& item = list.Add();
     EXPECT_EQ(item.Name(), "");
-    EXPECT_TRUE(item.picture().empty());
+    EXPECT_TRUE(item.Picture().empty());
     EXPECT_EQ(item.PatternWidth(), 0);
     EXPECT_EQ(item.PatternHeight(), 0);
     EXPECT_EQ(item.SkipWidth(), 0);

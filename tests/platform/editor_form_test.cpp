@@ -175,7 +175,7 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     window.features()->setCurrentRow(1);
     window.askPicture = [] { return std::optional<Picture>(solid(7, 5, 0xFF0000)); };
     window.button(EditorButton::LoadGameImage)->click();
-    EXPECT_EQ(f.form.sliderlistA.ItemAt(0).picture().width(), 7);
+    EXPECT_EQ(f.form.sliderlistA.ItemAt(0).Picture().width(), 7);
     EXPECT_EQ(window.imagez()->pixmap().size(), QSize(7, 5));
     EXPECT_TRUE(fs::exists(f.root / "engine/images/slider.dxg"));
 
@@ -200,7 +200,7 @@ TEST(EditorForm, ButtonsRunTheirHandlersAndClosingHides) {
     window.button(EditorButton::LoadGameImage)->click();
     window.button(EditorButton::Delete)->click();
     EXPECT_EQ(asked, 0) << "Load Game Image waits for a title";
-    EXPECT_EQ(f.form.sliderlistA.ItemAt(0).picture().width(), 7);
+    EXPECT_EQ(f.form.sliderlistA.ItemAt(0).Picture().width(), 7);
     EXPECT_EQ(f.log.str(), "") << "DELETE waits for a title";
 
     window.features()->setCurrentRow(1);

@@ -44,7 +44,7 @@ TEST(EditorScript, CommandsWorkTheWindowAsAUserWould) {
     EXPECT_EQ(s.lines()[size_t(begin) + 1], "Caf\xE9 \x80 5") << "typed text is Windows-1252";
     EXPECT_EQ(s.lines()[size_t(begin) + 2], "") << "typing nothing empties the field";
     EXPECT_EQ(s.loadedFiles, std::vector<std::string>{"new.png"});
-    EXPECT_EQ(s.form.sliderlistA.ItemAt(1).picture().width(), 4);
+    EXPECT_EQ(s.form.sliderlistA.ItemAt(1).Picture().width(), 4);
     EXPECT_EQ(e.features.back(), "UNTITLED");
     EXPECT_EQ(s.form.source, e.source) << "saved";
     EXPECT_EQ(s.takeLog(), "");
