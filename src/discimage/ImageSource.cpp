@@ -1,0 +1,248 @@
+#include "discimage/ImageSource.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "discimage/CdioLog.h"
+#include "discimage/ImageNames.h"
+
+#include <cdio/cdio.h>
+#include <cdio/iso9660.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+// How far into a raw CD image without a cue sheet the first volume
+// descriptor may lie: a sector's header and sync, with room to spare.
+constexpr uint16_t kRawImageFuzz = 64;
+
+ImageRecord toRecord(const iso9660_stat_t& stat) {
+    ImageRecord record;
+    record.recordedName = stat.filename;
+    record.name = imageEntryName(stat.filename, stat.rr.b3_rock == yep);
+    record.folder = stat.type == iso9660_stat_s::_STAT_DIR;
+    record.lsn = stat.lsn;
+    record.size = stat.size;
+    return record;
+}
+
+// The usable records of a libcdio folder list, which it frees.
+std::vector<ImageRecord> takeRecords(CdioISO9660FileList_t* list) {
+    std::vector<ImageRecord> records;
+    for (CdioListNode_t* node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
+        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
+        if (!stat || !usableEntryName(stat->filename))
+            continue;
+        ImageRecord record = toRecord(*stat);
+        if (usableEntryName(record.name))
+            records.push_back(std::move(record));
+    }
+    iso9660_filelist_free(list);
+    return records;
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.pop_back();
+    return text;
+}
+
+std::string lowerExtension(const fs::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = lowerCase1252(c);
+    return extension;
+}
+
+uint64_t fileLength(const fs::path& file) {
+    std::error_code ec;
+    const uint64_t length = fs::file_size(file, ec);
+    return ec ? 0 : length;
+}
+
+[[noreturn]] void notAnImage(const fs::path& image, const std::string& why) {
+    throw Error(image.string() + " is not a disc image: " + why);
+}
+
+// A plain ISO 9660 file of 2048-byte sectors, or a raw CD image without a cue
+// sheet, read through libiso9660.
+class IsoFileSource : public ImageSource {
+  public:
+    IsoFileSource(iso9660_t* iso, uint64_t length, bool raw)
+        : iso_(iso), length_(length), raw_(raw) {
+        imageSize_ = length;
+        cdio_utf8_t* id = nullptr;
+        if (iso9660_ifs_get_volume_id(iso_, &id) && id)
+            volumeIdentifier_ = withoutTrailingBlanks(id);
+        free(id);
+    }
+    ~IsoFileSource() override { iso9660_close(iso_); }
+
+    ImageRecord root() const override { return stat("/"); }
+
+    std::optional<std::vector<ImageRecord>>
+    readFolder(const std::string& recordedPath) const override {
+        CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
+        if (!list)
+            return std::nullopt;
+        return takeRecords(list);
+    }
+
+    bool readSectors(uint32_t lsn, uint32_t count, char* out) const override {
+        // libiso9660 reads several raw sectors as one run of bytes, headers
+        // and parity included, so those are read one at a time.
+        const uint32_t step = raw_ ? 1 : count;
+        for (uint32_t done = 0; done < count; done += step) {
+            const long wanted = long(step) * ISO_BLOCKSIZE;
+            if (iso9660_iso_seek_read(iso_, out + size_t(done) * ISO_BLOCKSIZE, lsn + done, step) !=
+                wanted)
+                return false;
+        }
+        return true;
+    }
+
+    // A raw image's sectors are larger than 2048 bytes, so this bound holds
+    // for both kinds.
+    uint64_t sectorLimit() const override { return length_ / ISO_BLOCKSIZE; }
+
+  private:
+    ImageRecord stat(const char* path) const {
+        iso9660_stat_t* stat = iso9660_ifs_stat(iso_, path);
+        if (!stat)
+            return {};
+        ImageRecord record = toRecord(*stat);
+        iso9660_stat_free(stat);
+        return record;
+    }
+
+    iso9660_t* iso_;
+    uint64_t length_;
+    bool raw_;
+};
+
+// A CD image described by a cue sheet, an NRG or a cdrdao TOC file, whose
+// data track holds the file system.
+class CdImageSource : public ImageSource {
+  public:
+    explicit CdImageSource(CdIo_t* cdio) : cdio_(cdio) {
+        iso9660_pvd_t pvd;
+        if (iso9660_fs_read_pvd(cdio_, &pvd)) {
+            char* id = iso9660_get_volume_id(&pvd);
+            if (id)
+                volumeIdentifier_ = withoutTrailingBlanks(id);
+            free(id);
+        }
+        const char* source = cdio_get_arg(cdio_, "source");
+        imageSize_ = source ? fileLength(source) : 0;
+        const lsn_t last = cdio_get_disc_last_lsn(cdio_);
+        limit_ = last == CDIO_INVALID_LSN || last < 0 ? 0 : uint64_t(last);
+    }
+    ~CdImageSource() override { cdio_destroy(cdio_); }
+
+    ImageRecord root() const override {
+        iso9660_stat_t* stat = iso9660_fs_stat(cdio_, "/");
+        if (!stat)
+            return {};
+        ImageRecord record = toRecord(*stat);
+        iso9660_stat_free(stat);
+        return record;
+    }
+
+    std::optional<std::vector<ImageRecord>>
+    readFolder(const std::string& recordedPath) const override {
+        CdioISO9660FileList_t* list = iso9660_fs_readdir(cdio_, ("/" + recordedPath).c_str());
+        if (!list)
+            return std::nullopt;
+        return takeRecords(list);
+    }
+
+    bool readSectors(uint32_t lsn, uint32_t count, char* out) const override {
+        return cdio_read_data_sectors(cdio_, out, lsn, ISO_BLOCKSIZE, count) == DRIVER_OP_SUCCESS;
+    }
+
+    uint64_t sectorLimit() const override { return limit_; }
+
+  private:
+    CdIo_t* cdio_;
+    uint64_t limit_ = 0;
+};
+
+std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
+    iso9660_t* iso = raw ? iso9660_open_fuzzy_ext(image.c_str(), ISO_EXTENSION_ALL, kRawImageFuzz)
+                         : iso9660_open_ext(image.c_str(), ISO_EXTENSION_ALL);
+    if (!iso)
+        return nullptr;
+    // The fuzzy search finds the sector layout from the primary volume
+    // descriptor alone; reading the descriptors again with that layout known
+    // finds the Joliet names too.
+    if (raw)
+        iso9660_ifs_read_superblock(iso, ISO_EXTENSION_ALL);
+    return std::make_unique<IsoFileSource>(iso, fileLength(image), raw);
+}
+
+std::unique_ptr<ImageSource> openCdImage(const fs::path& image, driver_id_t driver) {
+    CdIo_t* cdio = cdio_open(image.c_str(), driver);
+    if (!cdio) {
+        const std::string why = lastCdioMessage();
+        notAnImage(image, why.empty() ? "libcdio cannot read it" : why);
+    }
+    if (!iso9660_fs_read_superblock(cdio, ISO_EXTENSION_ALL)) {
+        cdio_destroy(cdio);
+        notAnImage(image, "it holds no ISO 9660 file system");
+    }
+    return std::make_unique<CdImageSource>(cdio);
+}
+
+// The reason a file cannot be read at all, or "" when it can.
+std::string unreadable(const fs::path& image) {
+    const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    std::error_code ec;
+    if (fs::is_directory(image, ec))
+        return "it is a folder";
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
+    takeOverCdioLog();
+    if (const std::string why = unreadable(image); !why.empty())
+        notAnImage(image, why);
+
+    // A cue sheet, an NRG and a TOC file go to the driver made for them. A
+    // .bin goes to its cue sheet when one lies beside it, else it is read as
+    // raw sectors; anything else is first read as 2048-byte sectors.
+    const std::string extension = lowerExtension(image);
+    std::unique_ptr<ImageSource> source;
+    if (extension == ".cue") {
+        source = openCdImage(image, DRIVER_BINCUE);
+    } else if (extension == ".nrg") {
+        source = openCdImage(image, DRIVER_NRG);
+    } else if (extension == ".toc") {
+        source = openCdImage(image, DRIVER_CDRDAO);
+    } else if (extension == ".bin") {
+        fs::path cue = image;
+        std::error_code ec;
+        cue.replace_extension(".cue");
+        source = fs::exists(cue, ec) ? openCdImage(cue, DRIVER_BINCUE) : openIsoFile(image, true);
+    } else {
+        source = openIsoFile(image, false);
+        if (!source)
+            source = openIsoFile(image, true);
+    }
+    if (!source)
+        notAnImage(image, "it holds no ISO 9660 file system");
+    return source;
+}
+
+} // namespace quendra

@@ -1,0 +1,93 @@
+#include "RawSector.h"
+
+#include <algorithm>
+
+namespace quendra::rawsector {
+
+namespace {
+
+struct Tables {
+    std::array<uint32_t, 256> crc{};
+    // Multiplication by the field's generator (x^8 + x^4 + x^3 + x^2 + 1),
+    // and the inverse of "multiply by (generator + 1)".
+    std::array<uint8_t, 256> times2{};
+    std::array<uint8_t, 256> divideBy3{};
+
+    Tables() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t value = i;
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value >> 1) ^ ((value & 1) ? 0xD8018001u : 0);
+            crc[i] = value;
+            const uint8_t doubled = uint8_t((i << 1) ^ ((i & 0x80) ? 0x11D : 0));
+            times2[i] = doubled;
+            divideBy3[i ^ doubled] = uint8_t(i);
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+uint8_t bcd(uint32_t value) {
+    return uint8_t(((value / 10) << 4) | (value % 10));
+}
+
+// One of the two Reed-Solomon product codes over the 2064 bytes from the
+// header on, seen as 1032 two-byte words whose low and high bytes form
+// separate codes: P runs down the 43 word columns (24 rows), Q along the 26
+// diagonals (43 words). Each vector gets two parity bytes, written `vectors`
+// apart.
+void parity(const uint8_t* from, size_t vectors, size_t length, size_t vectorStep, size_t itemStep,
+            uint8_t* to) {
+    const Tables& t = tables();
+    const size_t wrap = vectors * length;
+    for (size_t vector = 0; vector < vectors; ++vector) {
+        size_t index = (vector >> 1) * vectorStep + (vector & 1);
+        uint8_t a = 0;
+        uint8_t b = 0;
+        for (size_t item = 0; item < length; ++item) {
+            const uint8_t byte = from[index];
+            index += itemStep;
+            if (index >= wrap)
+                index -= wrap;
+            a = t.times2[uint8_t(a ^ byte)];
+            b ^= byte;
+        }
+        a = t.divideBy3[uint8_t(t.times2[a] ^ b)];
+        to[vector] = a;
+        to[vector + vectors] = uint8_t(a ^ b);
+    }
+}
+
+} // namespace
+
+uint32_t edc(std::span<const uint8_t> bytes) {
+    const Tables& t = tables();
+    uint32_t value = 0;
+    for (uint8_t byte : bytes)
+        value = (value >> 8) ^ t.crc[(value ^ byte) & 0xFF];
+    return value;
+}
+
+std::array<uint8_t, kRawBytes> mode1Sector(uint32_t lba,
+                                           std::span<const uint8_t, kUserBytes> user) {
+    std::array<uint8_t, kRawBytes> sector{};
+    std::fill(sector.begin() + 1, sector.begin() + 11, uint8_t(0xFF));
+    const uint32_t address = lba + kLeadInSectors;
+    sector[kHeaderOffset] = bcd(address / (60 * 75));
+    sector[kHeaderOffset + 1] = bcd((address / 75) % 60);
+    sector[kHeaderOffset + 2] = bcd(address % 75);
+    sector[kHeaderOffset + 3] = 1;
+    std::copy(user.begin(), user.end(), sector.begin() + kUserOffset);
+    const uint32_t code = edc(std::span(sector.data(), kEdcOffset));
+    for (int i = 0; i < 4; ++i)
+        sector[kEdcOffset + size_t(i)] = uint8_t(code >> (8 * i));
+    parity(sector.data() + kHeaderOffset, 86, 24, 2, 86, sector.data() + kPParityOffset);
+    parity(sector.data() + kHeaderOffset, 52, 43, 86, 88, sector.data() + kQParityOffset);
+    return sector;
+}
+
+} // namespace quendra::rawsector

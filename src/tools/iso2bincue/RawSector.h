@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quendra::rawsector {
+
+constexpr size_t kUserBytes = 2048;
+constexpr size_t kRawBytes = 2352;
+// A disc's first data sector lies two seconds (150 sectors) into the track.
+constexpr uint32_t kLeadInSectors = 150;
+
+// The CD-ROM error detection code: a CRC-32 (polynomial 0x8001801B, bits
+// taken least significant first, no inversion).
+uint32_t edc(std::span<const uint8_t> bytes);
+
+// A complete mode 1 sector as a CD writes it: sync pattern, header with the
+// sector's minute:second:frame address and mode 1, the 2048 user bytes, EDC,
+// eight zero bytes, then the P and Q Reed-Solomon parity.
+std::array<uint8_t, kRawBytes> mode1Sector(uint32_t lba, std::span<const uint8_t, kUserBytes> user);
+
+// Offsets of the parts of a raw mode 1 sector.
+constexpr size_t kHeaderOffset = 12;
+constexpr size_t kUserOffset = 16;
+constexpr size_t kEdcOffset = 2064;
+constexpr size_t kPParityOffset = 2076;
+constexpr size_t kQParityOffset = 2248;
+
+} // namespace quendra::rawsector

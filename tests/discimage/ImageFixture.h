@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/FolderDisc.h"
+#include "discimage/DiscImage.h"
+#include "tools/demo_disc/DemoDiscFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace quendra::test {
+
+namespace fs = std::filesystem;
+
+// A path in single quotes for the shell.
+inline std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    for (char c : path.string())
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+// Runs a shell command; a failure fails the test that needs its output.
+inline void run(const std::string& command) {
+    ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+}
+
+inline void writeFile(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string fileBytes(const fs::path& file) {
+    return readFileBytes(file, file.string());
+}
+
+// The disc images the build makes of a disc folder, made here the same way.
+inline void makeDiscImages(const fs::path& disc, const fs::path& out) {
+    run(quoted(QUENDRA_MAKE_DISC_IMAGES) + " " + quoted(disc) + " " + quoted(out) + " " +
+        quoted(QUENDRA_ISO2BINCUE));
+}
+
+// An ISO image of a folder, written by xorriso with the given mkisofs options.
+inline void makeIso(const fs::path& folder, const fs::path& image, const std::string& options) {
+    run("xorriso -abort_on FAILURE -as mkisofs -quiet -V TEST " + options + " -o " + quoted(image) +
+        " " + quoted(folder));
+}
+
+} // namespace quendra::test
