@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -127,52 +128,33 @@ class IsoFileSource : public ImageSource {
     bool raw_;
 };
 
-// A CD image described by a cue sheet, an NRG or a cdrdao TOC file, whose
-// data track holds the file system.
-class CdImageSource : public ImageSource {
-  public:
-    explicit CdImageSource(CdIo_t* cdio) : cdio_(cdio) {
-        iso9660_pvd_t pvd;
-        if (iso9660_fs_read_pvd(cdio_, &pvd)) {
-            char* id = iso9660_get_volume_id(&pvd);
-            if (id)
-                volumeIdentifier_ = withoutTrailingBlanks(id);
-            free(id);
-        }
-        const char* source = cdio_get_arg(cdio_, "source");
-        imageSize_ = source ? fileLength(source) : 0;
-        const lsn_t last = cdio_get_disc_last_lsn(cdio_);
-        limit_ = last == CDIO_INVALID_LSN || last < 0 ? 0 : uint64_t(last);
+// The files a cue sheet's FILE lines (or a TOC file's FILE and DATAFILE
+// lines) name, as written: quoted, or up to the next blank.
+std::vector<std::string> sheetFiles(const fs::path& sheet) {
+    std::vector<std::string> files;
+    std::ifstream in(sheet);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        size_t keyword = 0;
+        if (line.compare(start, 5, "FILE ") == 0)
+            keyword = 5;
+        else if (line.compare(start, 9, "DATAFILE ") == 0)
+            keyword = 9;
+        else
+            continue;
+        const size_t from = line.find_first_not_of(" \t", start + keyword);
+        if (from == std::string::npos)
+            continue;
+        const bool quoted = line[from] == '"';
+        const size_t begin = from + (quoted ? 1 : 0);
+        const size_t end = line.find_first_of(quoted ? "\"" : " \t\r", begin);
+        files.push_back(line.substr(begin, end == std::string::npos ? end : end - begin));
     }
-    ~CdImageSource() override { cdio_destroy(cdio_); }
-
-    ImageRecord root() const override {
-        iso9660_stat_t* stat = iso9660_fs_stat(cdio_, "/");
-        if (!stat)
-            return {};
-        ImageRecord record = toRecord(*stat);
-        iso9660_stat_free(stat);
-        return record;
-    }
-
-    std::optional<std::vector<ImageRecord>>
-    readFolder(const std::string& recordedPath) const override {
-        CdioISO9660FileList_t* list = iso9660_fs_readdir(cdio_, ("/" + recordedPath).c_str());
-        if (!list)
-            return std::nullopt;
-        return takeRecords(list);
-    }
-
-    bool readSectors(uint32_t lsn, uint32_t count, char* out) const override {
-        return cdio_read_data_sectors(cdio_, out, lsn, ISO_BLOCKSIZE, count) == DRIVER_OP_SUCCESS;
-    }
-
-    uint64_t sectorLimit() const override { return limit_; }
-
-  private:
-    CdIo_t* cdio_;
-    uint64_t limit_ = 0;
-};
+    return files;
+}
 
 std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     iso9660_t* iso = raw ? iso9660_open_fuzzy_ext(image.c_str(), ISO_EXTENSION_ALL, kRawImageFuzz)
@@ -187,17 +169,40 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     return std::make_unique<IsoFileSource>(iso, fileLength(image), raw);
 }
 
+// A CD image is checked by libcdio's driver for its kind, which must find a
+// data track first; the file system is then read through libiso9660 from the
+// file holding that track, whose sector layout it finds itself. (libcdio's
+// own walker of a CD image's folders follows a damaged record into a null
+// pointer; its walker of image files checks for one.)
 std::unique_ptr<ImageSource> openCdImage(const fs::path& image, driver_id_t driver) {
+    std::vector<std::string> files;
+    if (driver != DRIVER_NRG) {
+        files = sheetFiles(image);
+        for (const std::string& name : files) {
+            std::error_code ec;
+            if (!fs::is_regular_file(image.parent_path() / name, ec))
+                notAnImage(image, "it names " + name + ", which is missing");
+        }
+    }
     CdIo_t* cdio = cdio_open(image.c_str(), driver);
     if (!cdio) {
         const std::string why = lastCdioMessage();
-        notAnImage(image, why.empty() ? "libcdio cannot read it" : why);
+        notAnImage(image, "libcdio cannot read it" + (why.empty() ? "" : " (" + why + ")"));
     }
-    if (!iso9660_fs_read_superblock(cdio, ISO_EXTENSION_ALL)) {
-        cdio_destroy(cdio);
-        notAnImage(image, "it holds no ISO 9660 file system");
-    }
-    return std::make_unique<CdImageSource>(cdio);
+    const track_t first = cdio_get_first_track_num(cdio);
+    const bool dataFirst = first != CDIO_INVALID_TRACK &&
+                           cdio_get_track_format(cdio, first) == TRACK_FORMAT_DATA &&
+                           cdio_get_track_lsn(cdio, first) == 0;
+    cdio_destroy(cdio);
+    if (!dataFirst)
+        notAnImage(image, "its first track is not a data track");
+    const fs::path data = driver == DRIVER_NRG ? image
+                          : files.empty()      ? fs::path()
+                                               : image.parent_path() / files.front();
+    auto source = data.empty() ? nullptr : openIsoFile(data, true);
+    if (!source)
+        notAnImage(image, "its data track holds no ISO 9660 file system");
+    return source;
 }
 
 // The reason a file cannot be read at all, or "" when it can.

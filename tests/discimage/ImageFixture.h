@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FolderDisc.h"
+#include "common/Text.h"
 #include "discimage/DiscImage.h"
 #include "tools/demo_disc/DemoDiscFixture.h"
 

@@ -1,0 +1,120 @@
+// Raw mode 1 sectors as iso2bincue writes them: the layout, the EDC and the
+// two Reed-Solomon parities, each checked by arithmetic of its own.
+
+#include "RawSector.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+
+namespace quendra::rawsector {
+namespace {
+
+// GF(2^8) with x^8 + x^4 + x^3 + x^2 + 1, by logarithms.
+struct Field {
+    std::array<uint8_t, 512> exp{};
+    std::array<int, 256> log{};
+    Field() {
+        int value = 1;
+        for (int i = 0; i < 255; ++i) {
+            exp[size_t(i)] = exp[size_t(i + 255)] = uint8_t(value);
+            log[size_t(value)] = i;
+            value = (value << 1) ^ ((value & 0x80) ? 0x11D : 0);
+        }
+    }
+    uint8_t times(uint8_t a, int alphaPower) const {
+        return a == 0 ? 0 : exp[size_t((log[a] + alphaPower) % 255)];
+    }
+};
+
+// Both checks of a Reed-Solomon code word with two parity symbols:
+// the plain sum and the sum weighted by alpha^(n-1-i) are zero.
+bool codeWordHolds(const Field& field, const std::vector<uint8_t>& word) {
+    uint8_t plain = 0;
+    uint8_t weighted = 0;
+    const int n = int(word.size());
+    for (int i = 0; i < n; ++i) {
+        plain ^= word[size_t(i)];
+        weighted ^= field.times(word[size_t(i)], n - 1 - i);
+    }
+    return plain == 0 && weighted == 0;
+}
+
+std::array<uint8_t, kUserBytes> userData(uint32_t seed) {
+    std::array<uint8_t, kUserBytes> user{};
+    for (size_t i = 0; i < user.size(); ++i)
+        user[i] = uint8_t((i * 131 + seed * 7 + (i >> 5)) ^ seed);
+    return user;
+}
+
+TEST(RawSector, EdcIsTheCdRomCrc) {
+    const std::string_view check = "123456789";
+    EXPECT_EQ(edc(std::span(reinterpret_cast<const uint8_t*>(check.data()), check.size())),
+              0x6EC2EDC4u);
+}
+
+TEST(RawSector, HeaderCarriesAddressAndMode) {
+    struct Case {
+        uint32_t lba;
+        uint8_t minute, second, frame;
+    };
+    const Case cases[] = {{0, 0x00, 0x02, 0x00},
+                          {16, 0x00, 0x02, 0x16},
+                          {74, 0x00, 0x02, 0x74},
+                          {4350, 0x01, 0x00, 0x00},
+                          {333000 - 150 - 1, 0x73, 0x59, 0x74}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lba);
+        const auto sector = mode1Sector(c.lba, userData(c.lba));
+        EXPECT_EQ(sector[0], 0x00);
+        for (size_t i = 1; i < 11; ++i)
+            EXPECT_EQ(sector[i], 0xFF);
+        EXPECT_EQ(sector[11], 0x00);
+        EXPECT_EQ(sector[kHeaderOffset], c.minute);
+        EXPECT_EQ(sector[kHeaderOffset + 1], c.second);
+        EXPECT_EQ(sector[kHeaderOffset + 2], c.frame);
+        EXPECT_EQ(sector[kHeaderOffset + 3], 1);
+    }
+}
+
+TEST(RawSector, UserDataEdcAndParityHold) {
+    const Field field;
+    for (uint32_t lba : {0u, 17u, 1234u, 99999u}) {
+        SCOPED_TRACE(lba);
+        const auto user = userData(lba);
+        const auto sector = mode1Sector(lba, user);
+        EXPECT_TRUE(std::equal(user.begin(), user.end(), sector.begin() + kUserOffset));
+        const uint32_t code = edc(std::span(sector.data(), kEdcOffset));
+        EXPECT_EQ(sector[kEdcOffset], uint8_t(code));
+        EXPECT_EQ(sector[kEdcOffset + 3], uint8_t(code >> 24));
+        for (size_t i = kEdcOffset + 4; i < kPParityOffset; ++i)
+            EXPECT_EQ(sector[i], 0);
+
+        // From the header on, 1118 two-byte words (1032 of data and EDC,
+        // 43 x 2 of P parity) in two byte planes.
+        const uint8_t* words = sector.data() + kHeaderOffset;
+        for (size_t plane = 0; plane < 2; ++plane) {
+            // P: the 43 columns of 24 words, with two P words below each.
+            for (size_t column = 0; column < 43; ++column) {
+                std::vector<uint8_t> word;
+                for (size_t row = 0; row < 26; ++row)
+                    word.push_back(words[2 * (43 * row + column) + plane]);
+                EXPECT_TRUE(codeWordHolds(field, word)) << "P column " << column;
+            }
+            // Q: the 26 diagonals through the 26 rows of 43 words, with two Q
+            // words after each.
+            for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
+                std::vector<uint8_t> word;
+                for (size_t step = 0; step < 43; ++step)
+                    word.push_back(words[2 * ((44 * step + 43 * diagonal) % 1118) + plane]);
+                word.push_back(words[2 * (1118 + diagonal) + plane]);
+                word.push_back(words[2 * (1118 + 26 + diagonal) + plane]);
+                EXPECT_TRUE(codeWordHolds(field, word)) << "Q diagonal " << diagonal;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quendra::rawsector
