@@ -72,62 +72,6 @@ uint64_t fileLength(const fs::path& file) {
     throw Error(image.string() + " is not a disc image: " + why);
 }
 
-// A plain ISO 9660 file of 2048-byte sectors, or a raw CD image without a cue
-// sheet, read through libiso9660.
-class IsoFileSource : public ImageSource {
-  public:
-    IsoFileSource(iso9660_t* iso, uint64_t length, bool raw)
-        : iso_(iso), length_(length), raw_(raw) {
-        imageSize_ = length;
-        cdio_utf8_t* id = nullptr;
-        if (iso9660_ifs_get_volume_id(iso_, &id) && id)
-            volumeIdentifier_ = withoutTrailingBlanks(id);
-        free(id);
-    }
-    ~IsoFileSource() override { iso9660_close(iso_); }
-
-    ImageRecord root() const override { return stat("/"); }
-
-    std::optional<std::vector<ImageRecord>>
-    readFolder(const std::string& recordedPath) const override {
-        CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
-        if (!list)
-            return std::nullopt;
-        return takeRecords(list);
-    }
-
-    bool readSectors(uint32_t lsn, uint32_t count, char* out) const override {
-        // libiso9660 reads several raw sectors as one run of bytes, headers
-        // and parity included, so those are read one at a time.
-        const uint32_t step = raw_ ? 1 : count;
-        for (uint32_t done = 0; done < count; done += step) {
-            const long wanted = long(step) * ISO_BLOCKSIZE;
-            if (iso9660_iso_seek_read(iso_, out + size_t(done) * ISO_BLOCKSIZE, lsn + done, step) !=
-                wanted)
-                return false;
-        }
-        return true;
-    }
-
-    // A raw image's sectors are larger than 2048 bytes, so this bound holds
-    // for both kinds.
-    uint64_t sectorLimit() const override { return length_ / ISO_BLOCKSIZE; }
-
-  private:
-    ImageRecord stat(const char* path) const {
-        iso9660_stat_t* stat = iso9660_ifs_stat(iso_, path);
-        if (!stat)
-            return {};
-        ImageRecord record = toRecord(*stat);
-        iso9660_stat_free(stat);
-        return record;
-    }
-
-    iso9660_t* iso_;
-    uint64_t length_;
-    bool raw_;
-};
-
 // The files a cue sheet's FILE lines (or a TOC file's FILE and DATAFILE
 // lines) name, as written: quoted, or up to the next blank.
 std::vector<std::string> sheetFiles(const fs::path& sheet) {
@@ -166,7 +110,7 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     // finds the Joliet names too.
     if (raw)
         iso9660_ifs_read_superblock(iso, ISO_EXTENSION_ALL);
-    return std::make_unique<IsoFileSource>(iso, fileLength(image), raw);
+    return std::make_unique<ImageSource>(iso, fileLength(image), raw);
 }
 
 // A CD image is checked by libcdio's driver for its kind, which must find a
@@ -248,6 +192,48 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
     if (!source)
         notAnImage(image, "it holds no ISO 9660 file system");
     return source;
+}
+
+ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
+    : iso_(iso), length_(length), raw_(raw) {
+    cdio_utf8_t* id = nullptr;
+    if (iso9660_ifs_get_volume_id(iso_, &id) && id)
+        volumeIdentifier_ = withoutTrailingBlanks(id);
+    free(id);
+}
+
+ImageSource::~ImageSource() {
+    iso9660_close(iso_);
+}
+
+ImageRecord ImageSource::root() const {
+    iso9660_stat_t* stat = iso9660_ifs_stat(iso_, "/");
+    if (!stat)
+        return {};
+    ImageRecord record = toRecord(*stat);
+    iso9660_stat_free(stat);
+    return record;
+}
+
+std::optional<std::vector<ImageRecord>>
+ImageSource::readFolder(const std::string& recordedPath) const {
+    CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
+    if (!list)
+        return std::nullopt;
+    return takeRecords(list);
+}
+
+bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {
+    // libiso9660 reads several raw sectors as one run of bytes, headers and
+    // parity included, so those are read one at a time.
+    const uint32_t step = raw_ ? 1 : count;
+    for (uint32_t done = 0; done < count; done += step) {
+        const long wanted = long(step) * ISO_BLOCKSIZE;
+        if (iso9660_iso_seek_read(iso_, out + size_t(done) * ISO_BLOCKSIZE, lsn + done, step) !=
+            wanted)
+            return false;
+    }
+    return true;
 }
 
 } // namespace quendra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cdio/iso9660.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,34 +24,42 @@ struct ImageRecord {
     uint32_t size = 0;
 };
 
-// An opened disc image read through libcdio: a plain ISO 9660 file, or a CD
-// image (.cue/.bin, .nrg, .toc) holding an ISO 9660 data track.
+// An opened disc image: an ISO 9660 file of 2048-byte sectors, or raw CD
+// sectors (a .bin alone, or the data track of a .cue, .nrg or .toc image),
+// whose file system libiso9660 reads.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".
     static std::unique_ptr<ImageSource> open(const std::filesystem::path& image);
-    virtual ~ImageSource() = default;
+    // Takes over an image libiso9660 opened from a file of `length` bytes.
+    ImageSource(iso9660_t* iso, uint64_t length, bool raw);
+    ~ImageSource();
+    ImageSource(const ImageSource&) = delete;
+    ImageSource& operator=(const ImageSource&) = delete;
 
     // The root folder's record.
-    virtual ImageRecord root() const = 0;
+    ImageRecord root() const;
     // The records of the folder at `recordedPath` (recorded names joined by
-    // '/', "" for the root) without "." and "..", or nothing when libcdio
+    // '/', "" for the root) without "." and "..", or nothing when libiso9660
     // cannot read it.
-    virtual std::optional<std::vector<ImageRecord>>
-    readFolder(const std::string& recordedPath) const = 0;
+    std::optional<std::vector<ImageRecord>> readFolder(const std::string& recordedPath) const;
     // Reads `count` 2048-byte sectors from `lsn`; false when any is unreadable.
-    virtual bool readSectors(uint32_t lsn, uint32_t count, char* out) const = 0;
-    // No sector of the image lies at or past this one.
-    virtual uint64_t sectorLimit() const = 0;
+    bool readSectors(uint32_t lsn, uint32_t count, char* out) const;
+    // No sector of the image lies at or past this one. Raw sectors are larger
+    // than 2048 bytes, so the bound holds for both layouts.
+    uint64_t sectorLimit() const { return length_ / 2048; }
 
     // The volume identifier, trailing blanks removed.
     const std::string& volumeIdentifier() const { return volumeIdentifier_; }
     // The length in bytes of the file holding the image's sectors.
-    uint64_t imageSize() const { return imageSize_; }
+    uint64_t imageSize() const { return length_; }
 
-  protected:
+  private:
+    iso9660_t* iso_;
+    uint64_t length_;
+    // Whether the sectors are raw CD sectors rather than 2048-byte ones.
+    bool raw_;
     std::string volumeIdentifier_;
-    uint64_t imageSize_ = 0;
 };
 
 } // namespace quendra
