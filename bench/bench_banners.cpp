@@ -7,6 +7,7 @@
 
 #include "banners/BannerRandom.h"
 #include "banners/Banners.h"
+#include "common/FolderDisc.h"
 #include "common/VirtualClock.h"
 #include "form/MainForm.h"
 #include "program/RecordingPlatform.h"
@@ -73,7 +74,7 @@ void BM_LoadDemoBanner(benchmark::State& state) {
     }
     const double seconds = (threadSeconds() - start) / double(state.iterations());
     state.SetLabel(file.filename().string());
-    state.counters["frames"] = double(control.Picture()->Frames.size());
+    state.counters["frames"] = double(control.Picture()->frames.size());
     state.counters["vsFrame"] = seconds / kFramePeriodSeconds;
 }
 BENCHMARK(BM_LoadDemoBanner)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
@@ -84,7 +85,8 @@ void BM_RotationTick(benchmark::State& state) {
     std::ostringstream log;
     RecordingPlatform platform(log);
     VirtualClock clock;
-    TMainForm form(platform, clock, DiscPaths(demoDisc()), nullptr);
+    const FolderDisc files{DiscPaths(demoDisc())};
+    TMainForm form(platform, clock, files, nullptr);
     BannerRandom random;
     const double start = threadSeconds();
     for (auto _ : state)

@@ -5,6 +5,7 @@
 // menu fully open with its rows, the rollover box rising with its texts,
 // the shown title panel sliding up, every tile framed and the buttons lit.
 
+#include "common/FolderDisc.h"
 #include "common/VirtualClock.h"
 #include "form/MainForm.h"
 #include "menu/FrameLoop.h"
@@ -60,7 +61,8 @@ void BM_BusiestFrame(benchmark::State& state) {
     std::ostringstream log;
     RecordingPlatform platform(log);
     VirtualClock clock;
-    TMainForm form(platform, clock, DiscPaths(disc), nullptr);
+    const FolderDisc files{DiscPaths(disc)};
+    TMainForm form(platform, clock, files, nullptr);
     form.FormCreate();
     form.WindowShown();
     form.setApplicationActive(true);

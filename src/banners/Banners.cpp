@@ -29,7 +29,7 @@ void bannerpushTimer(TMainForm& form, BannerRandom& random) {
     // With none of the files there, drawing would never end.
     std::bitset<kBannerFiles> present;
     for (int32_t n = 0; n < kBannerFiles; ++n)
-        present[size_t(n)] = form.paths().exists(bannerFileName(n));
+        present[size_t(n)] = form.disc().exists(bannerFileName(n));
     if (present.none())
         return;
     int32_t n = random.draw(kBannerFiles);

@@ -9,13 +9,13 @@
 
 namespace quendra {
 
-// A disc under check: its resolver, its disc data list as the front-end
+// A disc under check: its files, its disc data list as the front-end
 // loads it, and the findings gathered so far.
 struct CheckedDisc {
-    CheckedDisc(const DiscPaths& discPaths, DiscDataList list)
-        : paths(discPaths), source(std::move(list)), dataFile(reportName(paths, kDiscDataFile)) {}
+    CheckedDisc(const DiscFileAccess& discFiles, DiscDataList list)
+        : files(discFiles), source(std::move(list)), dataFile(reportName(files, kDiscDataFile)) {}
 
-    const DiscPaths& paths;
+    const DiscFileAccess& files;
     DiscDataList source;
     std::string dataFile;
     std::vector<Finding> findings;

@@ -4,15 +4,15 @@
 
 namespace quendra {
 
-std::vector<Finding> checkDisc(const DiscPaths& paths) {
-    if (auto refused = notADiscMessage(paths.root()))
+std::vector<Finding> checkDisc(const DiscFileAccess& disc) {
+    if (auto refused = notADiscMessage(disc))
         throw NotADisc(*refused);
-    return checkDiscContents(paths);
+    return checkDiscContents(disc);
 }
 
-int runCheck(const std::filesystem::path& disc, std::ostream& out, std::ostream& err) {
+int runCheck(const DiscFileAccess& disc, std::ostream& out, std::ostream& err) {
     try {
-        const std::vector<Finding> findings = checkDisc(DiscPaths(disc));
+        const std::vector<Finding> findings = checkDisc(disc);
         for (const Finding& finding : findings)
             out << formatFinding(finding) << "\n";
         return findings.empty() ? 0 : 1;

@@ -9,7 +9,7 @@
 
 namespace quendra {
 
-// The folder holds no disc data file; the text says what is missing.
+// The disc holds no disc data file; the text says what is missing.
 class NotADisc : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -17,13 +17,13 @@ class NotADisc : public std::runtime_error {
 
 // Reads the disc as the front-end and the editor read it and returns every
 // fault found, sorted (see sortFindings). Throws NotADisc.
-std::vector<Finding> checkDisc(const DiscPaths& paths);
-// The same for a folder known to hold the disc data file.
-std::vector<Finding> checkDiscContents(const DiscPaths& paths);
+std::vector<Finding> checkDisc(const DiscFileAccess& disc);
+// The same for a disc known to hold the disc data file.
+std::vector<Finding> checkDiscContents(const DiscFileAccess& disc);
 
 // `quendra check`: one finding a line on `out`; nothing when the disc is
 // clean. Returns 0 when clean, 1 with findings, 2 (a line on `err`) when the
-// folder is not a disc.
-int runCheck(const std::filesystem::path& disc, std::ostream& out, std::ostream& err);
+// folder or image is not a disc.
+int runCheck(const DiscFileAccess& disc, std::ostream& out, std::ostream& err);
 
 } // namespace quendra

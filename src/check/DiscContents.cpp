@@ -4,14 +4,14 @@
 
 namespace quendra {
 
-std::vector<Finding> checkDiscContents(const DiscPaths& paths) {
+std::vector<Finding> checkDiscContents(const DiscFileAccess& files) {
     DiscDataList source;
     try {
-        LoadDiscData(source, paths, kDiscDataFile);
+        LoadDiscData(source, files, kDiscDataFile);
     } catch (const Error& e) {
-        return {{reportName(paths, kDiscDataFile), 0, e.message()}};
+        return {{reportName(files, kDiscDataFile), 0, e.message()}};
     }
-    CheckedDisc disc(paths, std::move(source));
+    CheckedDisc disc(files, std::move(source));
     checkDiscDataLines(disc);
     checkSliderCount(disc);
     checkBlocks(disc);

@@ -20,22 +20,19 @@ void sortFindings(std::vector<Finding>& findings) {
     });
 }
 
-std::string reportName(const DiscPaths& paths, std::string_view spelled) {
-    if (const auto file = paths.resolveExisting(spelled)) {
-        std::error_code ec;
-        const fs::path relative = fs::relative(*file, paths.root(), ec);
-        if (!ec && !relative.empty() && *relative.begin() != "..")
-            return relative.generic_string();
-    }
+std::string reportName(const DiscFileAccess& disc, std::string_view spelled) {
+    // A file off the disc is named by this machine's path; the report keeps
+    // the spelling for it.
+    if (const auto entry = disc.find(spelled);
+        entry && !entry->path.empty() && !fs::path(entry->path).is_absolute())
+        return entry->path;
     std::string name(spelled);
     std::replace(name.begin(), name.end(), '\\', '/');
     return name;
 }
 
-bool discFileExists(const DiscPaths& paths, std::string_view spelled) {
-    const auto file = paths.resolveExisting(spelled);
-    std::error_code ec;
-    return file && fs::is_regular_file(*file, ec);
+bool discFileExists(const DiscFileAccess& disc, std::string_view spelled) {
+    return disc.isFile(spelled);
 }
 
 } // namespace quendra

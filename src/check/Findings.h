@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DiscPaths.h"
+#include "common/DiscFileAccess.h"
 
 #include <cstdint>
 #include <ostream>
@@ -32,10 +32,10 @@ void sortFindings(std::vector<Finding>& findings);
 // The name a report gives a disc file: the file as it lies on the disc when
 // it exists (its letter case may differ from the spelling), else the spelling
 // with '/' for '\'.
-std::string reportName(const DiscPaths& paths, std::string_view spelled);
+std::string reportName(const DiscFileAccess& disc, std::string_view spelled);
 
 // Whether the name resolves, as the program resolves it, to a file (not a
 // folder) of the disc.
-bool discFileExists(const DiscPaths& paths, std::string_view spelled);
+bool discFileExists(const DiscFileAccess& disc, std::string_view spelled);
 
 } // namespace quendra

@@ -10,7 +10,7 @@ namespace {
 // A program the shell is asked to open: an address goes to the browser, any
 // other name must be a file of the disc.
 bool programFound(const CheckedDisc& disc, const std::string& name) {
-    return !name.empty() && (isAddress(name) || discFileExists(disc.paths, name));
+    return !name.empty() && (isAddress(name) || discFileExists(disc.files, name));
 }
 
 // Line 7 of a title block is the second line of its large title, and the
@@ -42,7 +42,7 @@ void checkTitleBlock(CheckedDisc& disc, int32_t n, int32_t begin) {
         disc.atLine(begin + 7, "program " + inQuotes("Exes/" + second) + block + " not found");
 
     const std::string& readme = *disc.lineAt(begin + 8);
-    if (!discFileExists(disc.paths, readme))
+    if (!discFileExists(disc.files, readme))
         disc.atLine(begin + 8, "readme " + inQuotes(readme) + block + " not found");
 }
 
@@ -65,7 +65,7 @@ void checkPairPrograms(CheckedDisc& disc, const PairSection& section) {
 // a place in the page.
 bool pageFound(const CheckedDisc& disc, const std::string& target) {
     const std::string page = target.substr(0, target.find('#'));
-    return discFileExists(disc.paths, disc.paths.currentDirectoryText() + page);
+    return discFileExists(disc.files, page);
 }
 
 void checkTargets(CheckedDisc& disc, const NumberedSection& section) {

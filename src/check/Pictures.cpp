@@ -22,13 +22,13 @@ constexpr const char* kPanelNames[] = {"slidething", "installnowB", "printreadme
 void checkBackground(CheckedDisc& disc) {
     const std::string file = "engine\\images\\mainbg.bmp";
     try {
-        const Picture background = LoadBitmapFile(disc.paths, file);
+        const Picture background = LoadBitmapFile(disc.files, file);
         if (background.empty())
-            disc.inFile(reportName(disc.paths, file), "holds no picture");
+            disc.inFile(reportName(disc.files, file), "holds no picture");
         else
             background.pixels();
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.paths, file), e.message());
+        disc.inFile(reportName(disc.files, file), e.message());
     }
 }
 
@@ -37,9 +37,9 @@ void checkBackground(CheckedDisc& disc) {
 std::optional<std::vector<PictureItemData>> readList(CheckedDisc& disc, const std::string& file) {
     std::vector<PictureItemData> items;
     try {
-        readPictureCollection(readDiscFile(disc.paths, file), items);
+        readPictureCollection(disc.files.readFile(file), items);
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.paths, file), e.message());
+        disc.inFile(reportName(disc.files, file), e.message());
         return std::nullopt;
     }
     return items;
@@ -52,7 +52,7 @@ void needNames(CheckedDisc& disc, const std::string& file,
             std::any_of(items.begin(), items.end(),
                         [&](const PictureItemData& item) { return sameText(item.name, name); });
         if (!found)
-            disc.inFile(reportName(disc.paths, file), "no picture named " + inQuotes(name));
+            disc.inFile(reportName(disc.files, file), "no picture named " + inQuotes(name));
     }
 }
 
@@ -65,7 +65,7 @@ void needSliderPictures(CheckedDisc& disc, const std::string& file,
     const int32_t have = int32_t(items.size());
     const auto need = [&](int32_t needed, const std::string& who) {
         if (have < needed)
-            disc.inFile(reportName(disc.paths, file), std::to_string(have) + " pictures, " + who +
+            disc.inFile(reportName(disc.files, file), std::to_string(have) + " pictures, " + who +
                                                           " needs " + std::to_string(needed) +
                                                           " (slider count " +
                                                           std::to_string(count) + ")");
@@ -97,10 +97,10 @@ void checkImageLists(CheckedDisc& disc) {
 // Whether a GIF of the disc decodes; a finding says why not.
 void checkGif(CheckedDisc& disc, const std::string& file) {
     try {
-        if (!decodeGif(readDiscFile(disc.paths, file)))
-            disc.inFile(reportName(disc.paths, file), "does not decode as a GIF picture");
+        if (!decodeGif(disc.files.readFile(file)))
+            disc.inFile(reportName(disc.files, file), "does not decode as a GIF picture");
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.paths, file), e.message());
+        disc.inFile(reportName(disc.files, file), e.message());
     }
 }
 
@@ -108,20 +108,20 @@ void checkBannerGifs(CheckedDisc& disc) {
     bool anyBanner = false;
     for (int n = 0; n <= 8; ++n) {
         const std::string file = "engine\\images\\banners\\banner" + std::to_string(n) + ".gif";
-        if (!disc.paths.exists(file))
+        if (!disc.files.exists(file))
             continue;
         anyBanner = true;
         checkGif(disc, file);
     }
     if (!anyBanner)
-        disc.inFile(reportName(disc.paths, "engine\\images\\banners"),
+        disc.inFile(reportName(disc.files, "engine\\images\\banners"),
                     "none of banner0.gif to banner8.gif is there: the middle banner stays empty");
 
     const std::string sideBanner = "engine\\images\\banners\\freeissue_adbar.gif";
-    if (disc.paths.exists(sideBanner))
+    if (disc.files.exists(sideBanner))
         checkGif(disc, sideBanner);
     else
-        disc.inFile(reportName(disc.paths, sideBanner), "is missing: the side banners stay empty");
+        disc.inFile(reportName(disc.files, sideBanner), "is missing: the side banners stay empty");
 }
 
 } // namespace

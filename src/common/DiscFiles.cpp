@@ -115,4 +115,17 @@ void writeDiscFileSafely(const DiscPaths& paths, std::string_view spelled, std::
     writeFileSafely(*file, bytes, spelled);
 }
 
+void writeDiscFileSafely(const DiscFileAccess& disc, std::string_view spelled,
+                         std::string_view bytes) {
+    const auto folder = disc.localFolder();
+    if (!folder)
+        throw Error(messages::cannotCreateFile(spelled));
+    writeDiscFileSafely(DiscPaths(*folder), spelled, bytes);
+}
+
+std::string currentDirectoryText(const DiscFileAccess& disc) {
+    const auto folder = disc.localFolder();
+    return folder ? DiscPaths(*folder).currentDirectoryText() : disc.description() + "/";
+}
+
 } // namespace quendra

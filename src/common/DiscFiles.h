@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DiscFileAccess.h"
 #include "common/DiscPaths.h"
 
 #include <string>
@@ -18,6 +19,17 @@ std::string readDiscFile(const DiscPaths& paths, std::string_view spelled);
 // but the file may be written, the file is overwritten in place. A file that
 // may not be written, or cannot be made: "Cannot create file %s".
 void writeDiscFileSafely(const DiscPaths& paths, std::string_view spelled, std::string_view bytes);
+
+// Writes a file of the disc as writeDiscFileSafely does, when the disc is a
+// folder of this machine; a disc image is read-only: "Cannot create file %s".
+void writeDiscFileSafely(const DiscFileAccess& disc, std::string_view spelled,
+                         std::string_view bytes);
+
+// The text the system joins the disc's names to, like the root of a drive:
+// the folder's path with a trailing "/"; for a disc image the image file's
+// path with a trailing "/", as if it were mounted there. A name joined to it
+// is read through the disc file access from after that text.
+std::string currentDirectoryText(const DiscFileAccess& disc);
 
 // The same two steps on a plain path of this machine.
 std::string readFileBytes(const std::filesystem::path& file, std::string_view nameForErrors);

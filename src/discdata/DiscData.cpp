@@ -114,13 +114,13 @@ std::string joinDiscDataLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-void LoadDiscData(DiscDataList& list, const DiscPaths& paths, std::string_view fileName) {
-    std::string bytes = readDiscFile(paths, fileName);
+void LoadDiscData(DiscDataList& list, const DiscFileAccess& disc, std::string_view fileName) {
+    std::string bytes = disc.readFile(fileName);
     list.lines() = splitDiscDataLines(bytes);
 }
 
-void SaveDiscData(const DiscDataList& list, const DiscPaths& paths, std::string_view fileName) {
-    writeDiscFileSafely(paths, fileName, joinDiscDataLines(list.lines()));
+void SaveDiscData(const DiscDataList& list, const DiscFileAccess& disc, std::string_view fileName) {
+    writeDiscFileSafely(disc, fileName, joinDiscDataLines(list.lines()));
 }
 
 } // namespace quendra

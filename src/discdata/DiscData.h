@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DiscPaths.h"
+#include "common/DiscFileAccess.h"
 
 #include <optional>
 #include <string>
@@ -73,10 +73,11 @@ std::vector<std::string> splitDiscDataLines(std::string_view bytes);
 std::string joinDiscDataLines(const std::vector<std::string>& lines);
 
 // Replaces the list's lines with the file's. "Cannot open file %s".
-void LoadDiscData(DiscDataList& list, const DiscPaths& paths, std::string_view fileName);
+void LoadDiscData(DiscDataList& list, const DiscFileAccess& disc, std::string_view fileName);
 // Writes every line followed by CR LF through a temporary file and a rename,
-// so a failed write never leaves a truncated file. "Cannot create file %s".
-void SaveDiscData(const DiscDataList& list, const DiscPaths& paths, std::string_view fileName);
+// so a failed write never leaves a truncated file. A disc image cannot be
+// written: "Cannot create file %s".
+void SaveDiscData(const DiscDataList& list, const DiscFileAccess& disc, std::string_view fileName);
 
 // The disc data file's path on every disc.
 inline constexpr std::string_view kDiscDataFile = "engine\\data\\discdata.qdx";

@@ -72,7 +72,7 @@ void RefreshClick(TMainForm& form) {
 
 void SaveClick(TMainForm& form) {
     form.source = form.editor.source;
-    SaveDiscData(form.source, form.paths(), kDiscDataFile);
+    SaveDiscData(form.source, form.disc(), kDiscDataFile);
 }
 
 void LoadGameImageClick(TMainForm& form,
@@ -88,7 +88,7 @@ void LoadGameImageClick(TMainForm& form,
     TPictureCollectionItem& item = form.sliderlistA.ItemAt(n - 1);
     item.setPicture(*picture);
     item.PrepareItem();
-    form.sliderlistA.SaveListFile(form.paths(), kSliderListFile);
+    form.sliderlistA.SaveListFile(form.disc(), kSliderListFile);
 }
 
 } // namespace quendra

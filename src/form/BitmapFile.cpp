@@ -1,11 +1,9 @@
 #include "form/BitmapFile.h"
 
-#include "common/DiscFiles.h"
-
 namespace quendra {
 
-Picture LoadBitmapFile(const DiscPaths& paths, std::string_view fileName) {
-    std::string file = readDiscFile(paths, fileName);
+Picture LoadBitmapFile(const DiscFileAccess& disc, std::string_view fileName) {
+    std::string file = disc.readFile(fileName);
     // A bitmap payload is the file image behind its 4-byte length.
     uint32_t size = static_cast<uint32_t>(file.size());
     std::string payload;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DiscPaths.h"
+#include "common/DiscFileAccess.h"
 #include "formats/Picture.h"
 
 #include <string_view>
@@ -9,6 +9,6 @@ namespace quendra {
 
 // Loads a Windows bitmap file of the disc into a picture, the way a picture
 // control loads one. "Cannot open file %s" when it is missing.
-Picture LoadBitmapFile(const DiscPaths& paths, std::string_view fileName);
+Picture LoadBitmapFile(const DiscFileAccess& disc, std::string_view fileName);
 
 } // namespace quendra

@@ -1,5 +1,6 @@
 #include "form/MainForm.h"
 
+#include "common/DiscFiles.h"
 #include "common/Error.h"
 #include "sound/BuiltinSounds.h"
 
@@ -17,10 +18,11 @@ void setUpBanner(TGIFImage& control, const MainFormControls::BannerPanel& panel,
 
 } // namespace
 
-TMainForm::TMainForm(Platform& platform, TimerHost& timers, DiscPaths paths, AudioDevice* audio)
+TMainForm::TMainForm(Platform& platform, TimerHost& timers, const DiscFileAccess& disc,
+                     AudioDevice* audio)
     : bannerpush(timers, 10000), launchit(timers, 600), DXSound1(audio), adbanner(timers),
-      GIFImage1(timers), GIFImage2(timers), platform_(platform), timers_(timers),
-      paths_(std::move(paths)) {
+      GIFImage1(timers), GIFImage2(timers), platform_(platform), timers_(timers), disc_(disc),
+      rootText_(currentDirectoryText(disc)) {
     DxDraw.OnInitialize = [this] { DxDrawInitialize(); };
     DxDraw.OnFinalize = [this] { DxDrawFinalize(); };
     DXTimer.setInterval(0);
@@ -53,8 +55,7 @@ void TMainForm::setCaption(const std::string& text) {
 }
 
 bool TMainForm::LoadGif(TGIFImage& control, const std::string& fileName) {
-    const auto file = paths_.resolveExisting(fileName);
-    return file && control.LoadGif(*file);
+    return control.LoadGif(disc_, fileName);
 }
 
 void TMainForm::reportError(const std::exception& error) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DiscPaths.h"
+#include "common/DiscFileAccess.h"
 #include "common/TimerHost.h"
 #include "discdata/DiscData.h"
 #include "form/Controls.h"
@@ -33,8 +33,10 @@ struct HiddenButton {
 // Start-up, the frame loop and the input handlers act on it.
 class TMainForm {
   public:
-    // `audio` may be null: the program then plays no sound.
-    TMainForm(Platform& platform, TimerHost& timers, DiscPaths paths, AudioDevice* audio);
+    // `audio` may be null: the program then plays no sound. Every file of the
+    // disc is read through `disc`, which outlives the form.
+    TMainForm(Platform& platform, TimerHost& timers, const DiscFileAccess& disc,
+              AudioDevice* audio);
     ~TMainForm();
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -109,14 +111,18 @@ class TMainForm {
 
     Platform& platform() { return platform_; }
     TimerHost& timers() { return timers_; }
-    const DiscPaths& paths() const { return paths_; }
+    const DiscFileAccess& disc() const { return disc_; }
+    // The current directory text: the disc's root, to which the disc data's
+    // names are joined (see currentDirectoryText).
+    const std::string& rootText() const { return rootText_; }
 
   private:
     void reportError(const std::exception& error);
 
     Platform& platform_;
     TimerHost& timers_;
-    DiscPaths paths_;
+    const DiscFileAccess& disc_;
+    std::string rootText_;
     std::string caption_ = kApplicationTitle;
 };
 

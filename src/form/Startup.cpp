@@ -5,6 +5,7 @@
 #include "common/ScreenGeometry.h"
 #include "common/Text.h"
 #include "form/BitmapFile.h"
+#include "form/EditorStation.h"
 #include "form/MainForm.h"
 #include "form/WebBrowser.h"
 #include "gfx/LoadImage.h"
@@ -41,21 +42,21 @@ void TMainForm::DxDrawInitialize() {
     ScreenState& s = state;
 
     // The start page, joined to the current directory text as the system does.
-    std::string startPage = paths_.currentDirectoryText() + "engine\\loading.html";
-    if (paths_.exists(startPage))
-        NavigateWebBrowser1(*this, startPage);
+    constexpr std::string_view startPage = "engine\\loading.html";
+    if (disc_.exists(startPage))
+        NavigateWebBrowser1(*this, rootText_ + std::string(startPage));
 
     // The background.
-    Picture background = LoadBitmapFile(paths_, "engine\\images\\mainbg.bmp");
+    Picture background = LoadBitmapFile(disc_, "engine\\images\\mainbg.bmp");
     s.background = DxDraw.CreateSurface();
     LoadImage(*s.background, background);
 
     // The image lists.
-    panels.LoadListFile(paths_, "engine\\images\\panels.dxg");
-    sliderlistA.LoadListFile(paths_, "engine\\images\\slider.dxg");
-    SubSliderA.LoadListFile(paths_, "engine\\images\\slider2.dxg");
-    top_panels.LoadListFile(paths_, "engine\\images\\top_panels.dxg");
-    banners.LoadListFile(paths_, "engine\\images\\banners.dxg");
+    panels.LoadListFile(disc_, "engine\\images\\panels.dxg");
+    sliderlistA.LoadListFile(disc_, "engine\\images\\slider.dxg");
+    SubSliderA.LoadListFile(disc_, "engine\\images\\slider2.dxg");
+    top_panels.LoadListFile(disc_, "engine\\images\\top_panels.dxg");
+    banners.LoadListFile(disc_, "engine\\images\\banners.dxg");
 
     // The banners; a missing file keeps the control's picture.
     LoadGif(adbanner, "engine\\images\\banners\\banner1.gif");
@@ -63,7 +64,7 @@ void TMainForm::DxDrawInitialize() {
     LoadGif(GIFImage2, "engine\\images\\banners\\freeissue_adbar.gif");
 
     // The disc data and the values it fixes for the run.
-    LoadDiscData(source, paths_, kDiscDataFile);
+    LoadDiscData(source, disc_, kDiscDataFile);
     s.spriteCount = strToInt(source.MarkerValue("*Spritecount"));
     // The tables of the screen state hold 25 slots; a count outside them
     // would write past their ends.
@@ -143,7 +144,7 @@ void TMainForm::DxDrawInitialize() {
     DXTimer.setEnabled(true);
 
     // The editor opens at once on an editor's machine.
-    if (paths_.exists("c:/editorstation.txt"))
+    if (isEditorStation())
         openEditor();
 }
 

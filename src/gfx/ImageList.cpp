@@ -223,8 +223,8 @@ void TDXImageList::Clear() {
     items_.clear();
 }
 
-void TDXImageList::LoadListFile(const DiscPaths& paths, std::string_view fileName) {
-    std::string bytes = readDiscFile(paths, fileName);
+void TDXImageList::LoadListFile(const DiscFileAccess& disc, std::string_view fileName) {
+    std::string bytes = disc.readFile(fileName);
     Clear();
     std::vector<PictureItemData> read;
     std::exception_ptr failure;
@@ -256,8 +256,8 @@ std::vector<PictureItemData> TDXImageList::itemData() const {
     return data;
 }
 
-void TDXImageList::SaveListFile(const DiscPaths& paths, std::string_view fileName) const {
-    writeDiscFileSafely(paths, fileName, writePictureCollection(itemData()));
+void TDXImageList::SaveListFile(const DiscFileAccess& disc, std::string_view fileName) const {
+    writeDiscFileSafely(disc, fileName, writePictureCollection(itemData()));
 }
 
 void TDXImageList::SaveListFile(const std::filesystem::path& file) const {

@@ -15,7 +15,7 @@
 
 namespace quendra {
 
-class DiscPaths;
+class DiscFileAccess;
 class TDXDraw;
 class TDXImageList;
 
@@ -143,10 +143,10 @@ class TDXImageList {
     // Replaces the items with those of an image-list file on the disc. Items
     // read before an error stay in the list and the error is rethrown; when
     // the screen is initialised the new items are prepared.
-    void LoadListFile(const DiscPaths& paths, std::string_view fileName);
+    void LoadListFile(const DiscFileAccess& disc, std::string_view fileName);
     // Writes every item to an image-list file, replacing it only once the
-    // whole file is written.
-    void SaveListFile(const DiscPaths& paths, std::string_view fileName) const;
+    // whole file is written; a disc image cannot be written.
+    void SaveListFile(const DiscFileAccess& disc, std::string_view fileName) const;
     void SaveListFile(const std::filesystem::path& file) const;
 
     void BuildPaletteTable();

@@ -29,18 +29,32 @@ bool TGIFImage::LoadGif(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return false;
-
-    std::string bytes;
+    std::optional<std::string> bytes;
     const uintmax_t size = std::filesystem::file_size(file, error);
-    bool readable = !error && size <= kMaxGifFileBytes;
-    if (readable) {
+    if (!error && size <= kMaxGifFileBytes) {
         try {
             bytes = readFileBytes(file, file.string());
         } catch (const Error&) {
-            readable = false;
         }
     }
+    return show(bytes);
+}
 
+bool TGIFImage::LoadGif(const DiscFileAccess& disc, std::string_view fileName) {
+    const std::optional<uint64_t> size = disc.fileSize(fileName);
+    if (!size)
+        return false;
+    std::optional<std::string> bytes;
+    if (*size <= kMaxGifFileBytes) {
+        try {
+            bytes = disc.readFile(fileName);
+        } catch (const Error&) {
+        }
+    }
+    return show(bytes);
+}
+
+bool TGIFImage::show(const std::optional<std::string>& bytes) {
     tickTimer_.setEnabled(false);
     composite_.reset();
     picture_.reset();
@@ -53,18 +67,18 @@ bool TGIFImage::LoadGif(const std::filesystem::path& file) {
     firstTick_ = true;
 
     std::optional<GifPicture> decoded;
-    if (readable)
-        decoded = decodeGif(bytes, {FirstImageOnly, OnProgress});
+    if (bytes)
+        decoded = decodeGif(*bytes, {FirstImageOnly, OnProgress});
     if (!decoded) {
         repaint(GifRepaint::Ordinary);
         return false;
     }
     picture_ = std::make_unique<GifPicture>(std::move(*decoded));
-    repeatCount_ = picture_->RepeatCount;
+    repeatCount_ = picture_->repeatCount;
     composite_ = std::make_unique<GifComposite>(*picture_);
     if (AutoSize) {
-        Width = picture_->Width;
-        Height = picture_->Height;
+        Width = picture_->width;
+        Height = picture_->height;
     }
     composite_->compose(0);
     shown_ = 1;
@@ -73,12 +87,12 @@ bool TGIFImage::LoadGif(const std::filesystem::path& file) {
 }
 
 int64_t TGIFImage::frameTime(int frame) const {
-    const int64_t delay = picture_->Frames[size_t(frame - 1)].Delay;
+    const int64_t delay = picture_->frames[size_t(frame - 1)].delay;
     return std::max(delay, kMinFrameTimeMs) * 100 / speed_;
 }
 
 bool TGIFImage::canAnimate() const {
-    return Animate && picture_ && picture_->Frames.size() > 1 && !ended_;
+    return Animate && picture_ && picture_->frames.size() > 1 && !ended_;
 }
 
 void TGIFImage::paintHappened() {
@@ -112,7 +126,7 @@ void TGIFImage::tick() {
         return;
     const int64_t started = timers_.nowMs();
     const uint64_t load = loads_;
-    const int frames = int(picture_->Frames.size());
+    const int frames = int(picture_->frames.size());
 
     if (OnChanging)
         OnChanging();
@@ -165,13 +179,13 @@ void TGIFImage::Click() {
 }
 
 bool TGIFImage::PaintsThroughMask() const {
-    return composite_ && composite_->hasMask() && picture_->Frames.front().Transparent;
+    return composite_ && composite_->hasMask() && picture_->frames.front().transparent;
 }
 
 std::vector<GifRect> TGIFImage::PictureRects() const {
     if (!picture_)
         return {};
-    return pictureRects(Width, Height, picture_->Width, picture_->Height,
+    return pictureRects(Width, Height, picture_->width, picture_->height,
                         {Center, Stretch, StretchRatio, StretchBigOnly, Tile});
 }
 

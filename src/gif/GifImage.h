@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DiscFileAccess.h"
 #include "common/TimerHost.h"
 #include "formats/Color.h"
 #include "formats/Gif.h"
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quendra {
@@ -75,6 +79,8 @@ class TGIFImage {
     // picture goes; on success frame 1 is shown and true returned, the
     // animation starting at the next paint; on failure no picture is left.
     bool LoadGif(const std::filesystem::path& file);
+    // The same for a file of the disc.
+    bool LoadGif(const DiscFileAccess& disc, std::string_view fileName);
 
     // Called by the view after every paint. The first paint after the control
     // asked for an ordinary repaint starts the tick timer with the current
@@ -109,6 +115,9 @@ class TGIFImage {
     bool TimerActive() const { return tickTimer_.Enabled(); }
 
   private:
+    // Shows the GIF file's bytes; nothing stands for a file that could not be
+    // read.
+    bool show(const std::optional<std::string>& bytes);
     void tick();
     void showCurrentFrame();
     bool canAnimate() const;

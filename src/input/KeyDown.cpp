@@ -1,5 +1,6 @@
 #include "input/KeyDown.h"
 
+#include "form/EditorStation.h"
 #include "form/MainForm.h"
 
 namespace quendra {
@@ -13,7 +14,7 @@ void FormKeyDown(TMainForm& form, uint16_t Key, TShiftState Shift) {
         return;
     platform.showMessage("Interface programming - Rinna Tovel");
     platform.showMessage("ARR");
-    if (form.paths().exists("c:/editorstation.txt"))
+    if (isEditorStation())
         form.openEditor();
 }
 

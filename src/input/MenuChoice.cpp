@@ -23,8 +23,7 @@ void chooseTarget(TMainForm& form, const std::string& entry) {
         return;
     }
     // The current directory text ends in a separator, like a drive's root.
-    s.pendingUrl =
-        target.starts_with("htt") ? target : form.paths().currentDirectoryText() + target;
+    s.pendingUrl = target.starts_with("htt") ? target : form.rootText() + target;
     s.navigatePending = true;
     s.panelState = 1;
 }

@@ -1,4 +1,3 @@
-#include "common/DiscFiles.h"
 #include "form/MainForm.h"
 #include "form/SectionKeys.h"
 #include "formats/Rtf.h"
@@ -19,9 +18,7 @@ RichText clearedViewer() {
 // The shown title's readme file, if it exists as a file.
 std::optional<std::string> shownReadme(TMainForm& form) {
     std::string path = form.source.BlockLine(form.state.shownSlot, 8);
-    const auto file = form.paths().resolveExisting(path);
-    std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(*file, ec))
+    if (!form.disc().isFile(path))
         return std::nullopt;
     return path;
 }
@@ -29,7 +26,7 @@ std::optional<std::string> shownReadme(TMainForm& form) {
 // Loads the readme into the viewer: as rich text, or as plain text when it
 // is not rich text.
 RichText loadReadme(TMainForm& form, const std::string& path) {
-    RichText text = readReadmeText(readDiscFile(form.paths(), path));
+    RichText text = readReadmeText(form.disc().readFile(path));
     form.platform().setReadme(text);
     return text;
 }

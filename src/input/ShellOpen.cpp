@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace quendra {
 
 void ShellOpen(TMainForm& form, const std::string& name) {
-    if (!staysOnDisc(name, form.paths())) {
+    if (!staysOnDisc(name, form.rootText())) {
         std::cerr << "quendra: \"" << name << "\" lies outside the disc; refused\n";
         return;
     }
@@ -56,11 +56,11 @@ std::string lowerExtension(const fs::path& file) {
 
 } // namespace
 
-bool staysOnDisc(std::string_view name, const DiscPaths& paths) {
+bool staysOnDisc(std::string_view name, std::string_view rootText) {
     if (isAddress(name))
         return true;
-    if (const std::string root = paths.currentDirectoryText(); name.starts_with(root))
-        name.remove_prefix(root.size());
+    if (name.starts_with(rootText))
+        name.remove_prefix(rootText.size());
     else if (isDriveLetter(name))
         name.remove_prefix(2);
     else if (!name.empty() && (name[0] == '/' || name[0] == '\\'))

@@ -22,9 +22,9 @@ void ShellOpen(TMainForm& form, const std::string& name);
 // disc root must not climb above it with ".."; a path on a drive letter goes
 // through the drive map and must not climb above that drive's root; an
 // absolute path of this machine ("/bin/sh", "\\bin\\sh") leaves the disc. A
-// name the system joined to the current directory text is read from after
-// that text. Addresses ("http://...") are no paths and stay.
-bool staysOnDisc(std::string_view name, const DiscPaths& paths);
+// name the system joined to the current directory text `rootText` is read
+// from after that text. Addresses ("http://...") are no paths and stay.
+bool staysOnDisc(std::string_view name, std::string_view rootText);
 
 // How this machine opens a name the shell is asked to open:
 //   an address (http://, https:// or another scheme)  xdg-open ADDRESS

@@ -1,15 +1,62 @@
 #include "pages/PageAddress.h"
 
+#include "common/DiscPaths.h"
 #include "common/Text.h"
 #include "input/ShellOpen.h"
-
-#include <optional>
 
 namespace fs = std::filesystem;
 
 namespace quendra {
 
 namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+bool isDriveSpec(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// The disc address's path ("/engine/x.html", still escaped) and what follows
+// it ("?query#fragment").
+struct DiscUrl {
+    std::string_view path;
+    std::string_view rest;
+};
+
+std::optional<DiscUrl> splitDiscUrl(std::string_view url) {
+    if (url.size() < kDiscPageOrigin.size() ||
+        asciiLower(url.substr(0, kDiscPageOrigin.size())) != kDiscPageOrigin)
+        return std::nullopt;
+    std::string_view afterOrigin = url.substr(kDiscPageOrigin.size());
+    if (!afterOrigin.empty() && afterOrigin[0] != '/')
+        return std::nullopt;
+    size_t end = afterOrigin.find_first_of("?#");
+    if (end == std::string_view::npos)
+        end = afterOrigin.size();
+    return DiscUrl{afterOrigin.substr(0, end), afterOrigin.substr(end)};
+}
+
+} // namespace
+
+std::string discPageUrl(std::string_view below) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url(kDiscPageOrigin);
+    url += '/';
+    for (const char c : below) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/')
+            url += '/';
+        else if (isUnreserved(byte))
+            url += c;
+        else
+            url += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+    return url;
+}
 
 std::string percentDecoded(std::string_view text) {
     std::string out;
@@ -26,82 +73,67 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
-// A "file:///..." URL split into its path (from the root "/", still escaped)
-// and what follows it ("?query#fragment"). File URLs naming a host are not
-// local files.
-struct FileUrl {
-    std::string_view path;
-    std::string_view rest;
-};
+bool isDiscPageUrl(std::string_view url) {
+    return splitDiscUrl(url).has_value();
+}
 
-std::optional<FileUrl> splitFileUrl(std::string_view url) {
-    constexpr std::string_view scheme = "file://";
-    if (url.size() <= scheme.size() || asciiLower(url.substr(0, scheme.size())) != scheme ||
-        url[scheme.size()] != '/')
+std::optional<std::string> discPagePath(std::string_view path, std::string_view rootText) {
+    if (path.starts_with(rootText))
+        path.remove_prefix(rootText.size());
+    else if (isDriveSpec(path) || (!path.empty() && (path[0] == '/' || path[0] == '\\')))
         return std::nullopt;
-    std::string_view afterScheme = url.substr(scheme.size());
-    size_t end = afterScheme.find_first_of("?#");
-    if (end == std::string_view::npos)
-        end = afterScheme.size();
-    return FileUrl{afterScheme.substr(0, end), afterScheme.substr(end)};
+    const PathSteps steps = walkPath(path);
+    if (steps.climbs > 0)
+        return std::nullopt;
+    std::string below;
+    for (const std::string& part : steps.parts)
+        below += (below.empty() ? "" : "/") + part;
+    // A trailing separator names a folder and stays.
+    if (!below.empty() && (path.ends_with('/') || path.ends_with('\\')))
+        below += '/';
+    return below;
 }
 
-bool isBelowRoot(const std::string& localPath, const DiscPaths& paths) {
-    fs::path relative = fs::path(localPath).lexically_normal().lexically_relative(paths.root());
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-} // namespace
-
-bool isDiscFileUrl(std::string_view url, const DiscPaths& paths) {
-    auto file = splitFileUrl(url);
-    return file && isBelowRoot(percentDecoded(file->path), paths);
-}
-
-std::string pageViewAddress(std::string_view targetUrl, bool fromDiscPage, const DiscPaths& paths) {
-    if (!fromDiscPage || !isDiscFileUrl(targetUrl, paths))
+std::string pageViewAddress(std::string_view targetUrl, bool fromDiscPage,
+                            std::string_view rootText) {
+    const auto url = splitDiscUrl(targetUrl);
+    if (!fromDiscPage || !url)
         return std::string(targetUrl);
-    auto file = splitFileUrl(targetUrl);
-    return percentDecoded(file->path).substr(1) + std::string(file->rest);
+    std::string below = percentDecoded(url->path);
+    if (!below.empty())
+        below.erase(0, 1);
+    return std::string(rootText.substr(1)) + below + std::string(url->rest);
 }
 
-bool isDiscPageAddress(std::string_view address, const DiscPaths& paths) {
-    const std::string rootText = paths.currentDirectoryText().substr(1);
-    if (!address.starts_with(rootText))
+bool isDiscPageAddress(std::string_view address, std::string_view rootText) {
+    if (!address.starts_with(rootText.substr(1)))
         return false;
     // No ".." at all, so none can lead back out of the root.
     return !walkPath(address).stepsBack;
 }
 
-fs::path pageFile(std::string_view path, const DiscPaths& paths) {
-    if (auto existing = paths.resolveExisting(path))
-        return *existing;
-    std::string spelled(path);
-    for (char& c : spelled) {
+std::string ownNavigationAddress(std::string_view address, std::string_view rootText) {
+    if (isAddress(address))
+        return std::string(address);
+    if (const auto below = discPagePath(address, rootText))
+        return std::string(rootText.substr(1)) + *below;
+    std::string file(address);
+    for (char& c : file) {
         if (c == '\\')
             c = '/';
     }
-    return paths.root() / spelled;
+    return "file://" + fs::path(file).lexically_normal().string();
 }
 
-std::string ownNavigationAddress(std::string_view address, const DiscPaths& paths) {
-    if (isAddress(address))
-        return std::string(address);
-    const std::string file = pageFile(address, paths).lexically_normal().string();
-    if (isBelowRoot(file, paths))
-        return file.substr(1);
-    return "file://" + file;
-}
-
-bool isDiscFile(const fs::path& file, const DiscPaths& paths) {
+bool isDiscFile(const fs::path& file, const fs::path& root) {
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(paths.root(), ec);
+    const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
     if (ec)
         return false;
     const fs::path resolved = fs::weakly_canonical(file, ec);
     if (ec)
         return false;
-    const fs::path relative = resolved.lexically_relative(root);
+    const fs::path relative = resolved.lexically_relative(canonicalRoot);
     return !relative.empty() && *relative.begin() != "..";
 }
 

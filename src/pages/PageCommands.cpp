@@ -74,7 +74,7 @@ PageCommand FindPageCommand(std::string_view U, size_t n) {
 }
 
 void WebBrowser1BeforeNavigate2(TMainForm& form, const std::string& URL, bool& Cancel) {
-    const std::string root = form.paths().currentDirectoryText();
+    const std::string& root = form.rootText();
     const PageCommand command = FindPageCommand(URL, root.size());
     if (command.directForm)
         Cancel = true;
@@ -82,7 +82,7 @@ void WebBrowser1BeforeNavigate2(TMainForm& form, const std::string& URL, bool& C
     // Pages from anywhere but the disc may neither end the program nor start
     // one: their command words are ordinary links. The page's part of the
     // address is what stands before the word.
-    if (acts && !isDiscPageAddress(std::string_view(URL).substr(0, root.size() + 6), form.paths()))
+    if (acts && !isDiscPageAddress(std::string_view(URL).substr(0, root.size() + 6), root))
         return;
     if (command.name == "generic") {
         if (command.argument == "exit")

@@ -1,12 +1,12 @@
 #include "platform/DemoDisc.h"
 
+#include "platform/MountedDisc.h"
+
 namespace fs = std::filesystem;
 
 namespace quendra {
 
-std::filesystem::path discFolder(const Options& options) {
-    if (!options.disc.empty())
-        return options.disc;
+fs::path demoDiscFolder() {
     // The program's own folder, known before any application object exists,
     // so a missing demo disc is reported before a window opens.
     std::error_code ec;
@@ -17,6 +17,16 @@ std::filesystem::path discFolder(const Options& options) {
             return fs::weakly_canonical(candidate, ec);
     }
     return exeDir / "demo-disc";
+}
+
+fs::path discLocation(const Options& options, std::ostream& notes) {
+    if (!options.disc.empty())
+        return options.disc;
+    if (auto mounted = mountedCoverDisc()) {
+        notes << "quendra: opening the cover disc mounted at " << mounted->string() << "\n";
+        return *mounted;
+    }
+    return demoDiscFolder();
 }
 
 } // namespace quendra

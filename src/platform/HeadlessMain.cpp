@@ -2,7 +2,6 @@
 
 #include "gfx/Canvas.h"
 #include "platform/ClientImage.h"
-#include "platform/DemoDisc.h"
 #include "platform/PictureFile.h"
 #include "platform/ReadmePrinter.h"
 #include "program/HeadlessDriver.h"
@@ -18,7 +17,7 @@
 
 namespace quendra {
 
-int runHeadless(const Options& options, int argc, char** argv) {
+int runHeadless(const Options& options, const DiscFileAccess& disc, int argc, char** argv) {
     // Text is drawn with Qt's rasteriser, which needs a GUI application even
     // without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -36,8 +35,7 @@ int runHeadless(const Options& options, int argc, char** argv) {
         auto commands = parseScript(text.str());
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
-        MenuProgram program(platform, clock, DiscPaths(discFolder(options)), nullptr,
-                            loadPictureFile);
+        MenuProgram program(platform, clock, disc, nullptr, loadPictureFile);
         TMainForm& form = program.form();
         form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
         connectHeadlessBannerViews(form);

@@ -29,7 +29,8 @@ MainWindow::MainWindow(MenuProgram& program, QtPlatform& platform, const Options
       program_(program), form_(program.form()), platform_(platform), options_(options),
       screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)),
       page_(new PageView(program, this)), readme_(new ReadmeViewer(this)),
-      launcher_(std::make_unique<ShellLauncher>(form_.paths(), options.shellLog)) {
+      launcher_(
+          std::make_unique<ShellLauncher>(form_.disc(), form_.rootText(), options.shellLog, this)) {
     setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();

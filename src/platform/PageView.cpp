@@ -5,6 +5,7 @@
 #include "form/MainForm.h"
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
+#include "platform/DiscScheme.h"
 #include "platform/OwnEnvironment.h"
 #include "program/MenuProgram.h"
 
@@ -12,10 +13,10 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <unistd.h>
@@ -43,33 +44,31 @@ class BrowserPage : public QWebEnginePage {
     std::function<bool(const QUrl&)> beforeNavigate_;
 };
 
-// Keeps the disc's pages to the disc: a local file outside it (reached by a
-// link, a frame, a picture or a script's request, through "..", a symbolic
-// link or an absolute path) is not loaded. Disc images come from strangers,
-// and a page script could otherwise read any file of the user's. Web
-// addresses are no local files and go ahead.
+// Keeps the disc's pages to the disc: they come from the disc page scheme,
+// which serves the disc's own files only, and no local file is loaded (by a
+// link, a frame, a picture or a script's request). Disc images come from
+// strangers, and a page script could otherwise read any file of the user's.
+// Web addresses go ahead.
 class DiscFilesOnly : public QWebEngineUrlRequestInterceptor {
   public:
-    DiscFilesOnly(DiscPaths paths, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), paths_(std::move(paths)) {}
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
         if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
             return;
-        // A file URL naming a host is no file of the disc.
-        if (url.host().isEmpty() &&
-            isDiscFile(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()),
-                       paths_))
-            return;
         info.block(true);
         std::cerr << "quendra: a page asked for " << url.toString().toStdString()
                   << ", which lies outside the disc; refused\n";
     }
-
-  private:
-    DiscPaths paths_;
 };
+
+// The disc page scheme's handler, once per profile.
+void serveDiscPages(QWebEngineProfile& profile, const DiscFileAccess& disc) {
+    const QByteArray scheme(kDiscScheme.data(), qsizetype(kDiscScheme.size()));
+    if (!profile.urlSchemeHandler(scheme))
+        profile.installUrlSchemeHandler(scheme, new DiscSchemeHandler(disc, &profile));
+}
 
 QtMessageHandler defaultMessageHandler = nullptr;
 
@@ -97,13 +96,15 @@ void prepareWebEngine() {
                                                          : chromiumFlags + " --log-level=3");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+    registerDiscScheme();
 }
 
 PageView::PageView(MenuProgram& program, QWidget* parent)
     : QWidget(parent), program_(program), form_(program.form()), view_(new QWebEngineView(this)) {
     setObjectName("WebBrowser1");
     auto* page = new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_);
-    page->setUrlRequestInterceptor(new DiscFilesOnly(form_.paths(), page));
+    page->setUrlRequestInterceptor(new DiscFilesOnly(page));
+    serveDiscPages(*page->profile(), form_.disc());
     view_->setPage(page);
     connect(view_, &QWebEngineView::loadFinished, this, [this] { WebBrowser1NavigateComplete2(); });
     place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
@@ -134,7 +135,10 @@ void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& 
 QUrl PageView::urlOf(const std::string& address) const {
     if (isAddress(address))
         return QUrl(QString::fromStdString(utf8From1252(address)));
-    return QUrl::fromLocalFile(QFile::decodeName(pageFile(address, form_.paths()).c_str()));
+    if (const auto below = discPagePath(address, form_.rootText()))
+        return QUrl(QString::fromStdString(discPageUrl(*below)));
+    // A path off the disc: the view refuses it as it refuses every file.
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(address)));
 }
 
 void PageView::load(const QUrl& url) {
@@ -164,8 +168,7 @@ bool PageView::BeforeNavigate2(const QUrl& url) {
         return true;
     }
     const bool fromDiscPage =
-        view_ &&
-        isDiscFileUrl(view_->url().toString(QUrl::FullyEncoded).toStdString(), form_.paths());
+        view_ && isDiscPageUrl(view_->url().toString(QUrl::FullyEncoded).toStdString());
     return program_.followLink(url.toString(QUrl::FullyEncoded).toStdString(), fromDiscPage);
 }
 

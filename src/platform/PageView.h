@@ -22,7 +22,7 @@ class TMainForm;
 // QTWEBENGINE_DISABLE_SANDBOX either way. WebEngine's informational log
 // lines are dropped (QT_LOGGING_RULES still overrides that). What it sets
 // in the environment is for this process only: programs it starts do not
-// inherit it.
+// inherit it. The disc page scheme is registered here too.
 void prepareWebEngine();
 
 // Where the page view goes on a screen picture drawn at `origin`, `scale`
@@ -43,8 +43,9 @@ PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls
 //
 // Every navigation goes through the before-navigation event
 // WebBrowser1BeforeNavigate2, which may cancel it: the program's own before
-// they reach navigate(), every other one here. Local files outside the disc
-// are never loaded.
+// they reach navigate(), every other one here. The disc's pages are shown at
+// disc page addresses (see kDiscScheme), served from the disc's files; no
+// local file is ever loaded.
 class PageView : public QWidget {
   public:
     PageView(MenuProgram& program, QWidget* parent);

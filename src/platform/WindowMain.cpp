@@ -1,6 +1,5 @@
 #include "platform/WindowMain.h"
 
-#include "platform/DemoDisc.h"
 #include "platform/EditorForm.h"
 #include "platform/MainWindow.h"
 #include "platform/PageView.h"
@@ -55,7 +54,7 @@ void makeFileArgumentAbsolute(ScriptCommand& command) {
 
 } // namespace
 
-int runWindow(const Options& options, int argc, char** argv) {
+int runWindow(const Options& options, const DiscFileAccess& disc, int argc, char** argv) {
     std::vector<ScriptCommand> script;
     if (!options.script.empty()) {
         auto parsed = readScript(options.script);
@@ -68,21 +67,21 @@ int runWindow(const Options& options, int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
 
-    // Absolute, as the working directory changes to it next; so are the
-    // files the script names.
-    std::filesystem::path disc = std::filesystem::absolute(discFolder(options));
+    // Absolute, as the working directory may change next.
     for (ScriptCommand& command : script)
         makeFileArgumentAbsolute(command);
-    // The disc root is the program's working directory, as on the disc's own
-    // machine; every path is still resolved against it explicitly.
-    std::error_code ec;
-    std::filesystem::current_path(disc, ec);
+    // A folder disc's root is the program's working directory, as on the
+    // disc's own machine; every path is still resolved against it explicitly.
+    if (const auto folder = disc.localFolder()) {
+        std::error_code ec;
+        std::filesystem::current_path(*folder, ec);
+    }
 
     StopSignals stopSignals;
     QtPlatform platform;
     QtTimerHost timers;
     SdlAudioDevice audio;
-    MenuProgram program(platform, timers, DiscPaths(disc), &audio, loadPictureFile);
+    MenuProgram program(platform, timers, disc, &audio, loadPictureFile);
     stopSignals.onStop = [&program] { program.stop(); };
 
     MainWindow window(program, platform, options);

@@ -1,13 +1,40 @@
-#include "check/DiscCheck.h"
-#include "form/DiscFolder.h"
+#include "common/Error.h"
+#include "form/MainForm.h"
 #include "platform/DemoDisc.h"
+#include "platform/DiscCommands.h"
 #include "platform/HeadlessMain.h"
+#include "platform/OpenedDisc.h"
 #include "platform/WindowMain.h"
 #include "program/CommandLine.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <iostream>
+#include <unistd.h>
 
 using namespace quendra;
+
+namespace {
+
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A disc that cannot start is refused before any window, with one line on
+// stderr; started from the desktop (no terminal), where nobody reads stderr,
+// the line also shows in a message box.
+int refuse(const std::string& message, const Options& options, int argc, char** argv) {
+    std::cerr << "quendra: " << message << "\n";
+    if (!options.headless && ::isatty(STDERR_FILENO) == 0 && displayAvailable()) {
+        QApplication app(argc, argv);
+        QMessageBox::critical(nullptr, kApplicationTitle, QString::fromStdString(message));
+    }
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -26,15 +53,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.check)
-        return runCheck(discFolder(options), std::cout, std::cerr);
-    // A folder that cannot start is refused here, before any window or error
-    // box, with what is missing named.
-    if (auto refused = notADiscMessage(discFolder(options))) {
-        std::cerr << "quendra: " << *refused << "\n";
-        return 2;
+        return runCheckCommand(options, std::cout, std::cerr);
+    if (options.titles)
+        return runTitlesCommand(options, std::cout, std::cerr);
+
+    std::unique_ptr<DiscFileAccess> disc;
+    try {
+        disc = openDiscToStart(discLocation(options, std::cerr));
+    } catch (const Error& e) {
+        return refuse(e.message(), options, argc, argv);
     }
     if (options.headless)
-        return runHeadless(options, argc, argv);
-
-    return runWindow(options, argc, argv);
+        return runHeadless(options, *disc, argc, argv);
+    return runWindow(options, *disc, argc, argv);
 }

@@ -36,11 +36,33 @@ Options parseCheckCommand(const std::vector<std::string>& args) {
     return o;
 }
 
+// `titles [--json] DISC...` takes one or more discs, --json and --help.
+Options parseTitlesCommand(const std::vector<std::string>& args) {
+    Options o;
+    o.titles = true;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError{"titles takes no option " + a};
+        else
+            o.titleDiscs.push_back(a);
+    }
+    if (o.titleDiscs.empty() && !o.help)
+        throw UsageError{"titles needs at least one disc folder or image"};
+    return o;
+}
+
 } // namespace
 
 Options parseCommandLine(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "check")
         return parseCheckCommand(args);
+    if (!args.empty() && args[0] == "titles")
+        return parseTitlesCommand(args);
     Options o;
     bool discGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -89,13 +111,23 @@ Options parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     return R"(Usage: quendra [OPTIONS] [DISC]
        quendra check [DISC]
+       quendra titles [--json] DISC...
 Shows the menu of a magazine cover disc: DISC is the disc's folder or mount
-point (the folder holding "engine"); without it, the built-in demo disc.
+point (the folder holding "engine"), or a disc image (.iso, or .cue with its
+.bin; also .nrg and .toc) opened without mounting it. Without DISC, a cover
+disc mounted on this machine, else the built-in demo disc. Programs of an
+image are copied to ~/.cache/quendra (or $XDG_CACHE_HOME/quendra) before
+they start.
 
 quendra check reads the disc as the menu and its editor do and prints one
 line per fault, "FILE:LINE: message" (LINE is the disc data file's line;
 faults of other files, or of the disc data as a whole, have no LINE).
 Exit status: 0 clean (nothing printed), 1 faults found, 2 not a disc.
+
+quendra titles prints one line per title of each disc, its fields separated
+by tabs: disc, block number, title, installer, readme, tech-support line,
+then the requirement lines; with --json, one JSON array of titles instead.
+Exit status: 0, or 2 when a disc cannot be read.
 
 Options:
   --disc DIR          the disc to open (same as giving DISC)

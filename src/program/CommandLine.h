@@ -21,6 +21,10 @@ struct Options {
     bool help = false;
     bool version = false;
     bool check = false; // `quendra check [DISC]`: lint the disc and exit
+    // `quendra titles [--json] DISC...`: list the titles of each disc and exit.
+    bool titles = false;
+    bool json = false;
+    std::vector<std::string> titleDiscs;
 };
 
 // Thrown for a command line that cannot be used; the text says why.

@@ -11,10 +11,11 @@
 
 namespace quendra {
 
-MenuProgram::MenuProgram(Platform& platform, TimerHost& timers, DiscPaths disc, AudioDevice* audio,
+MenuProgram::MenuProgram(Platform& platform, TimerHost& timers, const DiscFileAccess& disc,
+                         AudioDevice* audio,
                          std::function<Picture(const std::string& file)> loadPicture)
     : platform_(platform), loadPicture_(std::move(loadPicture)),
-      form_(platform, timers, std::move(disc), audio) {
+      form_(platform, timers, disc, audio) {
     form_.DXTimer.OnTimer = [this](int) { frame(); };
     form_.launchit.OnTimer = [this] { form_.handleEvent([this] { DeferredLaunch(form_); }); };
     form_.bannerpush.OnTimer = [this] {
@@ -27,7 +28,7 @@ MenuProgram::MenuProgram(Platform& platform, TimerHost& timers, DiscPaths disc, 
     // with their addresses in the form the page view reports.
     form_.controls.WebBrowser1.OnBeforeNavigate2 = [this](const std::string& address,
                                                           bool& Cancel) {
-        WebBrowser1BeforeNavigate2(form_, ownNavigationAddress(address, form_.paths()), Cancel);
+        WebBrowser1BeforeNavigate2(form_, ownNavigationAddress(address, form_.rootText()), Cancel);
     };
     form_.OnOpenEditor = [this] { openEditor(); };
     form_.FormCreate();
@@ -74,7 +75,7 @@ void MenuProgram::key(uint16_t code, TShiftState shift) {
 bool MenuProgram::followLink(std::string_view url, bool fromDiscPage) {
     bool cancel = false;
     form_.handleEvent([&] {
-        WebBrowser1BeforeNavigate2(form_, pageViewAddress(url, fromDiscPage, form_.paths()),
+        WebBrowser1BeforeNavigate2(form_, pageViewAddress(url, fromDiscPage, form_.rootText()),
                                    cancel);
     });
     return !cancel;

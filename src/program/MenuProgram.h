@@ -25,8 +25,10 @@ class MenuProgram {
     // Creates the main form on the machine's parts, and its FormCreate runs;
     // the screen sets itself up when the window is first shown. Without
     // `audio` the program plays no sound; `loadPicture` reads the picture file
-    // chosen for the editor's Load Game Image.
-    MenuProgram(Platform& platform, TimerHost& timers, DiscPaths disc, AudioDevice* audio = nullptr,
+    // chosen for the editor's Load Game Image. Every file of the disc, a
+    // folder or an image, is read through `disc`, which outlives the program.
+    MenuProgram(Platform& platform, TimerHost& timers, const DiscFileAccess& disc,
+                AudioDevice* audio = nullptr,
                 std::function<Picture(const std::string& file)> loadPicture = {});
     MenuProgram(const MenuProgram&) = delete;
     MenuProgram& operator=(const MenuProgram&) = delete;

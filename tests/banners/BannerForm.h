@@ -38,7 +38,7 @@ inline void writeBannerCommands(TestDisc& disc, const std::vector<std::string>& 
 // The program started on a test disc at time 0, its effects logged.
 struct BannerForm {
     explicit BannerForm(const TestDisc& disc)
-        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
     }
 
@@ -51,7 +51,7 @@ struct BannerForm {
 
     // Width of the middle banner's picture; 0 without one.
     int adbannerWidth() const {
-        return form.adbanner.HasPicture() ? form.adbanner.Picture()->Width : 0;
+        return form.adbanner.HasPicture() ? form.adbanner.Picture()->width : 0;
     }
 
     std::ostringstream log;

@@ -37,7 +37,7 @@ struct CheckRun {
 
 CheckRun runOn(const std::filesystem::path& disc) {
     std::ostringstream out, err;
-    const int status = runCheck(disc, out, err);
+    const int status = runCheck(FolderDisc(DiscPaths(disc)), out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -15,7 +15,7 @@ using Fixture = CheckFixture;
 
 std::vector<std::string> report(const Fixture& fixture) {
     std::vector<std::string> lines;
-    for (const Finding& finding : checkDisc(DiscPaths(fixture.disc.root())))
+    for (const Finding& finding : checkDisc(fixture.disc.files()))
         lines.push_back(formatFinding(finding));
     return lines;
 }

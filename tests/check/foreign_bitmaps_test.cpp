@@ -307,7 +307,7 @@ TEST_P(ForeignBitmaps, DecodeAsImageMagickDoes) {
 
     CheckFixture fixture;
     fixture.disc.writeFile("engine/images/mainbg.bmp", bmp);
-    const DiscPaths paths(fixture.disc.root());
+    const FolderDisc& paths = fixture.disc.files();
     const Picture background = LoadBitmapFile(paths, "engine\\images\\mainbg.bmp");
     EXPECT_EQ(background.width(), 23);
     EXPECT_EQ(background.height(), 37);

@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "common/FolderDisc.h"
 #include "discdata/DiscData.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ class DiscDataFileTest : public ::testing::Test {
 
 TEST_F(DiscDataFileTest, LoadThenSaveWritesCrLfEverywhere) {
     std::ofstream(root / "Engine/DATA/DiscData.QDX", std::ios::binary) << "a\nb\rc\n\rd";
-    DiscPaths paths(root);
+    const FolderDisc paths{DiscPaths(root)};
     DiscDataList list(Lines{"old"});
     LoadDiscData(list, paths, kDiscDataFile);
     EXPECT_EQ(list.lines(), (Lines{"a", "b", "c", "", "d"}));
@@ -203,7 +204,7 @@ TEST_F(DiscDataFileTest, LoadThenSaveWritesCrLfEverywhere) {
 }
 
 TEST_F(DiscDataFileTest, MissingFileAndUnwritableFolderGiveTheSystemTexts) {
-    DiscPaths paths(root);
+    const FolderDisc paths{DiscPaths(root)};
     DiscDataList list;
     try {
         LoadDiscData(list, paths, kDiscDataFile);
@@ -296,7 +297,8 @@ TEST(DiscDataSave, ReadOnlyFoldersFilesAndLinks) {
 
             std::string error;
             try {
-                SaveDiscData(DiscDataList(Lines{"new", "lines"}), DiscPaths(root), kDiscDataFile);
+                SaveDiscData(DiscDataList(Lines{"new", "lines"}), FolderDisc(DiscPaths(root)),
+                             kDiscDataFile);
             } catch (const Error& e) {
                 error = e.message();
             }

@@ -53,9 +53,9 @@ for args in "notadisc" "--headless --script state.txt notadisc" "--disc $SCRATCH
     env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/quendra" $args > refused.out 2> refused.err || status=$?
     [ "$status" -eq 2 ] || fail "quendra $args: status $status, not 2: $(cat refused.err)"
 done
-grep -q -x "quendra: $SCRATCH/nowhere is not a disc: no such folder" refused.err ||
+grep -q -x "quendra: $SCRATCH/nowhere is not a disc: no such file or folder" refused.err ||
     fail "a missing folder should be named: $(cat refused.err)"
-"$prefix/bin/quendra" notadisc 2> refused.err || true
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/quendra" notadisc 2> refused.err || true
 grep -q -x 'quendra: notadisc is not a disc: engine/data/discdata.qdx is missing' refused.err ||
     fail "the missing disc data should be named: $(cat refused.err)"
 [ ! -s refused.out ] || fail "nothing goes to stdout when the disc is refused"

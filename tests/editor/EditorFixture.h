@@ -16,11 +16,11 @@ namespace quendra::test {
 // editor not yet open. Blocks 1 .. slots - 1 are titles "Game n".
 struct EditorFixture {
     explicit EditorFixture(int slots = 4)
-        : disc(slots), platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : disc(slots), platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
     }
     EditorFixture(int slots, const std::vector<std::string>& discData)
-        : disc(slots), platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : disc(slots), platform(log), program(platform, clock, disc.files()) {
         disc.writeDiscData(discData);
         program.windowShown();
     }

@@ -182,7 +182,7 @@ TEST(EditorLoadGameImage, ReplacesTheSliderPictureAndRewritesOnlyTheSliderList) 
     EXPECT_TRUE(item.Prepared());
 
     TDXImageList reread("check");
-    reread.LoadListFile(f.form.paths(), "engine\\images\\slider.dxg");
+    reread.LoadListFile(f.form.disc(), "engine\\images\\slider.dxg");
     ASSERT_EQ(reread.Count(), 5);
     EXPECT_EQ(reread.ItemAt(1).Picture().className(), "TBitmap");
     EXPECT_EQ(reread.ItemAt(1).Picture().bitCount(), 24);

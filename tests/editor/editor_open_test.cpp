@@ -68,7 +68,7 @@ TEST(OpenEditor, MakesTheSpareSliderItemsDrawableLikeTheLastSlot) {
 TEST(OpenEditor, SliderListsWithoutASpareFailAfterTheWorkingListIsCopied) {
     EditorFixture f(4);
     f.disc.writeSliderLists(4);
-    f.form.sliderlistA.LoadListFile(f.form.paths(), "engine\\images\\slider.dxg");
+    f.form.sliderlistA.LoadListFile(f.form.disc(), "engine\\images\\slider.dxg");
     open(f);
     EXPECT_EQ(f.takeLog(), "error \"List index out of bounds (4)\"\n");
     EXPECT_TRUE(f.editor().visible);

@@ -1,3 +1,4 @@
+#include "common/FolderDisc.h"
 #include "form/DiscFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +38,28 @@ TEST_F(DiscFolderTest, RefusesFoldersThatCannotStartWithTheReasonNamed) {
     fs::path empty = make("empty", true);
     make("nodata/engine/images/panels.dxg");
     fs::path nodata = root_ / "nodata";
-    fs::path plainFile = make("plain.txt");
     make("folderdata/engine/data/discdata.qdx", true);
 
     struct Case {
         fs::path folder;
         std::string expected;
     } cases[] = {
-        {root_ / "absent", (root_ / "absent").string() + " is not a disc: no such folder"},
-        {plainFile, plainFile.string() + " is not a disc: not a folder"},
         {empty, empty.string() + " is not a disc: engine/data/discdata.qdx is missing"},
         {nodata, nodata.string() + " is not a disc: engine/data/discdata.qdx is missing"},
         {root_ / "folderdata", (root_ / "folderdata").string() +
                                    " is not a disc: engine/data/discdata.qdx is not a file"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(notADiscMessage(c.folder).value_or("(accepted)"), c.expected) << c.folder;
+        EXPECT_EQ(notADiscMessage(FolderDisc(DiscPaths(c.folder))).value_or("(accepted)"),
+                  c.expected)
+            << c.folder;
 }
 
 TEST_F(DiscFolderTest, AcceptsTheDiscDataInAnyLetterCase) {
     make("lower/engine/data/discdata.qdx");
     make("upper/ENGINE/DATA/DISCDATA.QDX");
-    EXPECT_EQ(notADiscMessage(root_ / "lower"), std::nullopt);
-    EXPECT_EQ(notADiscMessage(root_ / "upper"), std::nullopt);
+    EXPECT_EQ(notADiscMessage(FolderDisc(DiscPaths(root_ / "lower"))), std::nullopt);
+    EXPECT_EQ(notADiscMessage(FolderDisc(DiscPaths(root_ / "upper"))), std::nullopt);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 // The program started on a test disc.
 struct Started {
     explicit Started(const TestDisc& disc)
-        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
     }
     std::ostringstream log;
@@ -84,7 +84,7 @@ TEST(Startup, LoadsTheBannersIntoTheirControls) {
     const int widths[] = {5, 7, 7};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(controls[i]->HasPicture()) << i;
-        EXPECT_EQ(controls[i]->Picture()->Width, widths[i]) << i;
+        EXPECT_EQ(controls[i]->Picture()->width, widths[i]) << i;
     }
     EXPECT_TRUE(s.form.adbanner.Animate);
     EXPECT_FALSE(s.form.GIFImage1.Animate || s.form.GIFImage2.Animate);

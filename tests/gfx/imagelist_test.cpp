@@ -1,7 +1,7 @@
 #include "gfx/ImageList.h"
 
-#include "common/DiscPaths.h"
 #include "common/Error.h"
+#include "common/FolderDisc.h"
 #include "gfx/DxDraw.h"
 
 #include <gtest/gtest.h>
@@ -376,7 +376,7 @@ TEST_F(ImageListFileTest, SaveThenLoadGivesBackTheSameItems) {
     b.setTransparentColor(0x123456);
     addItem(eightBitDib({RGB(10, 20, 30)})).setName("PANEL_DEM");
 
-    DiscPaths paths(root);
+    const FolderDisc paths{DiscPaths(root)};
     list.SaveListFile(paths, "engine\\images\\out.dxg");
     TDXImageList loaded("copy", &screen);
     loaded.LoadListFile(paths, "ENGINE\\Images\\out.dxg");
@@ -413,7 +413,7 @@ TEST_F(ImageListFileTest, LoadedDuplicateNamesFindTheLastInTheFile) {
     items[1].name = "other";
     items[2].name = "INSTALLNOW";
     writeFile("dup.dxg", writePictureCollection(items));
-    list.LoadListFile(DiscPaths(root), "dup.dxg");
+    list.LoadListFile(FolderDisc(DiscPaths(root)), "dup.dxg");
     EXPECT_EQ(list.FindIndex("installnow"), 2);
 }
 
@@ -422,7 +422,7 @@ TEST_F(ImageListFileTest, LoadListFileWithoutAScreenLeavesItemsUnprepared) {
     items[0].picture = solidPicture(2, 2, 0xFFFFFF);
     writeFile("one.dxg", writePictureCollection(items));
     TDXImageList loose("loose");
-    loose.LoadListFile(DiscPaths(root), "one.dxg");
+    loose.LoadListFile(FolderDisc(DiscPaths(root)), "one.dxg");
     ASSERT_EQ(loose.Count(), 1);
     EXPECT_FALSE(loose.ItemAt(0).Ready());
 }
@@ -441,7 +441,8 @@ TEST_F(ImageListFileTest, ReadErrorKeepsTheItemsReadBeforeItAndIsRethrown) {
     std::string expected = errorOf([&] { readPictureCollection(cut, direct); });
     ASSERT_NE(expected, "(no error)");
 
-    EXPECT_EQ(errorOf([&] { list.LoadListFile(DiscPaths(root), "cut.dxg"); }), expected);
+    EXPECT_EQ(errorOf([&] { list.LoadListFile(FolderDisc(DiscPaths(root)), "cut.dxg"); }),
+              expected);
     ASSERT_EQ(list.Count(), int(direct.size()));
     ASSERT_GE(list.Count(), 1);
     EXPECT_EQ(list.ItemAt(0).Name(), "first");
@@ -449,7 +450,7 @@ TEST_F(ImageListFileTest, ReadErrorKeepsTheItemsReadBeforeItAndIsRethrown) {
 
 TEST_F(ImageListFileTest, FileErrorsNameTheFileAsSpelled) {
     list.Add().setName("kept");
-    DiscPaths paths(root);
+    const FolderDisc paths{DiscPaths(root)};
     EXPECT_EQ(errorOf([&] { list.LoadListFile(paths, "engine\\images\\nothere.dxg"); }),
               "Cannot open file engine\\images\\nothere.dxg");
     // A file that cannot be opened leaves the list as it was.

@@ -12,7 +12,7 @@ namespace quendra::test {
 // The program started on a test disc, its effects logged.
 struct StartedForm {
     explicit StartedForm(const TestDisc& disc)
-        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
     }
 

@@ -24,7 +24,7 @@ struct KeyFixture {
         if (editorStation)
             disc.writeFile("drive_c/editorstation.txt", "");
         ::setenv("QUENDRA_DRIVE_C", driveC.c_str(), 1);
-        program = std::make_unique<MenuProgram>(platform, clock, DiscPaths(disc.root()));
+        program = std::make_unique<MenuProgram>(platform, clock, disc.files());
         form = &program->form();
         platform.onOpenEditor = [this] { log << "editor opened\n"; };
         program->windowShown();

@@ -167,7 +167,7 @@ TEST(ShellOpen, DiscPathsMustStayOnTheDisc) {
         {"C:..\\x", false},
     };
     for (const auto& [name, stays] : cases)
-        EXPECT_EQ(staysOnDisc(name, disc), stays) << name;
+        EXPECT_EQ(staysOnDisc(name, disc.currentDirectoryText()), stays) << name;
 }
 
 // A program path of the disc data that leaves the disc is not started, from

@@ -48,7 +48,7 @@ inline void makeTopPanelsTransparent(TestDisc& disc) {
 
 struct MenuScreen {
     explicit MenuScreen(const TestDisc& disc)
-        : platform(log), program(platform, clock, DiscPaths(disc.root())) {
+        : platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
         program.setScreenOutput(&output);
         program.setApplicationActive(true);

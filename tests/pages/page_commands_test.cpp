@@ -1,3 +1,4 @@
+#include "common/FolderDisc.h"
 #include "common/VirtualClock.h"
 #include "pages/PageCommands.h"
 #include "program/MenuProgram.h"
@@ -77,7 +78,8 @@ struct Handler : testing::Test {
     std::ostringstream log;
     RecordingPlatform platform{log};
     VirtualClock clock;
-    MenuProgram program{platform, clock, DiscPaths("/cd")};
+    FolderDisc cd{DiscPaths("/cd")};
+    MenuProgram program{platform, clock, cd};
     TMainForm& form = program.form();
 
     bool navigate(const std::string& address, bool cancel = false) {
@@ -118,7 +120,7 @@ TEST_F(Handler, CommandsTheirEffectsAndCancel) {
         SCOPED_TRACE(c.address);
         log.str("");
         RecordingPlatform fresh{log};
-        MenuProgram pageProgram{fresh, clock, DiscPaths("/cd")};
+        MenuProgram pageProgram{fresh, clock, cd};
         bool cancel = c.received;
         WebBrowser1BeforeNavigate2(pageProgram.form(), c.address, cancel);
         EXPECT_EQ(cancel, c.cancel);

@@ -1,5 +1,6 @@
 #include "platform/EditorForm.h"
 
+#include "common/FolderDisc.h"
 #include "common/VirtualClock.h"
 #include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"
@@ -34,7 +35,7 @@ Picture solid(int32_t width, int32_t height, Pixel color) {
 struct FormFixture {
     FormFixture()
         : root(fs::temp_directory_path() / ("quendra-editor-form-" + std::to_string(::getpid()))),
-          platform(log), program(platform, clock, DiscPaths(root)) {
+          files(DiscPaths(root)), platform(log), program(platform, clock, files) {
         fs::create_directories(root / "engine/images");
         fs::create_directories(root / "engine/data");
         form.source =
@@ -63,6 +64,7 @@ struct FormFixture {
     }
 
     fs::path root;
+    FolderDisc files;
     std::ostringstream log;
     RecordingPlatform platform;
     VirtualClock clock;
@@ -229,6 +231,6 @@ TEST(EditorForm, APastedLineBreakStaysOnTheFieldsLine) {
 
     window.button(EditorButton::Save)->click();
     DiscDataList saved;
-    LoadDiscData(saved, f.form.paths(), kDiscDataFile);
+    LoadDiscData(saved, f.form.disc(), kDiscDataFile);
     EXPECT_EQ(saved, f.form.editor.source) << "the saved file reads back line for line";
 }

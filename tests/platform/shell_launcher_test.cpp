@@ -1,3 +1,5 @@
+#include "common/DiscFiles.h"
+#include "common/FolderDisc.h"
 #include "platform/OwnEnvironment.h"
 #include "platform/ShellLauncher.h"
 
@@ -57,7 +59,8 @@ struct LaunchDisc {
 
 TEST(ShellLauncher, StartsANativeProgramInTheDiscRootWithoutWaiting) {
     LaunchDisc disc;
-    ShellLauncher launcher{DiscPaths(disc.root)};
+    const FolderDisc files{DiscPaths(disc.root)};
+    ShellLauncher launcher{files, currentDirectoryText(files)};
     testing::internal::CaptureStderr();
     launcher.open("EXES\\INSTALL.SH");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -75,7 +78,8 @@ TEST(ShellLauncher, StartedProgramsGetTheEnvironmentTheProgramWasGiven) {
     setOwnVariable("QTWEBENGINE_CHROMIUM_FLAGS", "--user-flag --log-level=3");
     ASSERT_STREQ(std::getenv("QTWEBENGINE_DISABLE_SANDBOX"), "1") << "set for the program itself";
 
-    ShellLauncher launcher{DiscPaths(disc.root)};
+    const FolderDisc files{DiscPaths(disc.root)};
+    ShellLauncher launcher{files, currentDirectoryText(files)};
     launcher.open("Exes/env.sh");
     const std::string env = "\n" + disc.waitForMarkerText();
     EXPECT_EQ(env.find("\nQTWEBENGINE_DISABLE_SANDBOX="), std::string::npos) << env;
@@ -86,7 +90,8 @@ TEST(ShellLauncher, StartedProgramsGetTheEnvironmentTheProgramWasGiven) {
 
 TEST(ShellLauncher, FailuresShowNothingButOneLineOnStderr) {
     LaunchDisc disc;
-    ShellLauncher launcher{DiscPaths(disc.root)};
+    const FolderDisc files{DiscPaths(disc.root)};
+    ShellLauncher launcher{files, currentDirectoryText(files)};
     struct Case {
         std::string name;
         std::string line;
@@ -106,7 +111,8 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
     LaunchDisc disc;
     const fs::path log = disc.root / "shell.log";
     {
-        ShellLauncher launcher(DiscPaths(disc.root), log.string());
+        const FolderDisc files{DiscPaths(disc.root)};
+        ShellLauncher launcher(files, currentDirectoryText(files), log.string());
         launcher.open("Exes/install.sh");
         launcher.open("say \"hi\"");
     }

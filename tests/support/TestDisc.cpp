@@ -51,9 +51,10 @@ std::vector<std::string> TestDisc::discDataLines(int slots) {
     return lines;
 }
 
-TestDisc::TestDisc(int slots) {
-    root_ = fs::temp_directory_path() /
-            ("quendra-disc-" + std::to_string(::getpid()) + "-" + std::to_string(++sequence));
+TestDisc::TestDisc(int slots)
+    : root_(fs::temp_directory_path() /
+            ("quendra-disc-" + std::to_string(::getpid()) + "-" + std::to_string(++sequence))),
+      files_(DiscPaths(root_)) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "engine/images/banners");
     fs::create_directories(root_ / "engine/data");

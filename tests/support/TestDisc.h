@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FolderDisc.h"
 #include "formats/Picture.h"
 
 #include <filesystem>
@@ -19,6 +20,8 @@ class TestDisc {
     TestDisc& operator=(const TestDisc&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+    // The disc's files, as the program reads them.
+    const FolderDisc& files() const { return files_; }
 
     static std::vector<std::string> discDataLines(int slots);
     void writeDiscData(const std::vector<std::string>& lines);
@@ -36,6 +39,7 @@ class TestDisc {
 
   private:
     std::filesystem::path root_;
+    FolderDisc files_;
 };
 
 } // namespace quendra::test
