@@ -122,7 +122,7 @@ BENCHMARK(BM_SlurpBanner)->Unit(benchmark::kMicrosecond);
 void BM_ComposeLargePass(benchmark::State& state) {
     const auto picture = decodeGif(largeAnimation());
     GifComposite composite(*picture);
-    const int frames = int(picture->Frames.size());
+    const int frames = int(picture->frames.size());
     composite.compose(0);
     int current = 0;
     for (auto _ : state) {

@@ -97,15 +97,15 @@ bool readExtension(GifFileType* gif, GifPicture& picture, PendingExtensions& pen
         if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
             return false;
         if (block != nullptr && block[0] >= 3 && block[1] == 1)
-            picture.RepeatCount = block[2] | (block[3] << 8);
+            picture.repeatCount = block[2] | (block[3] << 8);
     }
     return skipSubBlocks(gif, block);
 }
 
 uint64_t frameCost(const GifFrame& frame) {
-    const uint64_t area = uint64_t(frame.Width) * uint64_t(frame.Height);
+    const uint64_t area = uint64_t(frame.width) * uint64_t(frame.height);
     // Disposal 3 keeps a save area of pixels and mask beside the indexes.
-    return frame.Disposal == 3 ? area * 6 : area;
+    return frame.disposal == 3 ? area * 6 : area;
 }
 
 uint64_t compositeCost(int width, int height) {
@@ -115,11 +115,11 @@ uint64_t compositeCost(int width, int height) {
 // Fills the frame's rows from the LZW stream; false when the stream breaks off.
 bool decodeRows(GifFileType* gif, GifFrame& frame) {
     const auto decodeRow = [&](int row) {
-        return DGifGetLine(gif, frame.Indexes.data() + size_t(row) * size_t(frame.Width),
-                           frame.Width) == GIF_OK;
+        return DGifGetLine(gif, frame.indexes.data() + size_t(row) * size_t(frame.width),
+                           frame.width) == GIF_OK;
     };
-    if (!frame.Interlaced) {
-        for (int row = 0; row < frame.Height; ++row) {
+    if (!frame.interlaced) {
+        for (int row = 0; row < frame.height; ++row) {
             if (!decodeRow(row))
                 return false;
         }
@@ -128,7 +128,7 @@ bool decodeRows(GifFileType* gif, GifFrame& frame) {
     static constexpr int kPassStart[] = {0, 4, 2, 1};
     static constexpr int kPassStep[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
-        for (int row = kPassStart[pass]; row < frame.Height; row += kPassStep[pass]) {
+        for (int row = kPassStart[pass]; row < frame.height; row += kPassStep[pass]) {
             if (!decodeRow(row))
                 return false;
         }
@@ -149,35 +149,35 @@ Step readImage(GifFileType* gif, GifPicture& picture, uint64_t& framesCost,
         return Step::Stop;
 
     GifFrame frame;
-    frame.Left = desc.Left;
-    frame.Top = desc.Top;
-    frame.Width = desc.Width;
-    frame.Height = desc.Height;
-    frame.Interlaced = desc.Interlace;
-    frame.HasLocalTable = desc.ColorMap != nullptr;
-    frame.Colors = frame.HasLocalTable ? paletteOf(desc.ColorMap) : picture.GlobalColors;
+    frame.left = desc.Left;
+    frame.top = desc.Top;
+    frame.width = desc.Width;
+    frame.height = desc.Height;
+    frame.interlaced = desc.Interlace;
+    frame.hasLocalTable = desc.ColorMap != nullptr;
+    frame.colors = frame.hasLocalTable ? paletteOf(desc.ColorMap) : picture.globalColors;
     if (pending.hasControl) {
-        frame.Disposal = pending.disposal;
-        frame.Delay = pending.delay;
-        frame.Transparent = pending.transparent;
-        frame.TransparentIndex = pending.transparentIndex;
+        frame.disposal = pending.disposal;
+        frame.delay = pending.delay;
+        frame.transparent = pending.transparent;
+        frame.transparentIndex = pending.transparentIndex;
     }
-    frame.Comment = std::move(pending.comment);
+    frame.comment = std::move(pending.comment);
     pending = {};
 
-    const int width = std::min(std::max(picture.Width, frame.Left + frame.Width), kGifMaxSide);
-    const int height = std::min(std::max(picture.Height, frame.Top + frame.Height), kGifMaxSide);
+    const int width = std::min(std::max(picture.width, frame.left + frame.width), kGifMaxSide);
+    const int height = std::min(std::max(picture.height, frame.top + frame.height), kGifMaxSide);
     framesCost += frameCost(frame);
     if (framesCost + compositeCost(width, height) > kGifMaxPictureBytes)
         return Step::Fail;
-    picture.Width = width;
-    picture.Height = height;
+    picture.width = width;
+    picture.height = height;
 
-    frame.Indexes.assign(size_t(frame.Width) * size_t(frame.Height),
-                         frame.Transparent ? frame.TransparentIndex : 0);
+    frame.indexes.assign(size_t(frame.width) * size_t(frame.height),
+                         frame.transparent ? frame.transparentIndex : 0);
     const bool complete = decodeRows(gif, frame);
-    picture.Transparent = picture.Transparent || frame.Transparent;
-    picture.Frames.push_back(std::move(frame));
+    picture.transparent = picture.transparent || frame.transparent;
+    picture.frames.push_back(std::move(frame));
     return complete ? Step::Continue : Step::Stop;
 }
 
@@ -194,22 +194,22 @@ std::optional<GifPicture> decodeGif(std::string_view bytes, const GifDecodeOptio
         return std::nullopt;
 
     GifPicture picture;
-    picture.Version89a = bytes.size() > 4 && bytes[4] == '9';
-    picture.Width = gif->SWidth;
-    picture.Height = gif->SHeight;
-    if (picture.Width > kGifMaxSide || picture.Height > kGifMaxSide)
+    picture.version89a = bytes.size() > 4 && bytes[4] == '9';
+    picture.width = gif->SWidth;
+    picture.height = gif->SHeight;
+    if (picture.width > kGifMaxSide || picture.height > kGifMaxSide)
         return std::nullopt;
     if (gif->SColorMap != nullptr) {
-        picture.GlobalColors = paletteOf(gif->SColorMap);
-        picture.GlobalBitDepth = gif->SColorMap->BitsPerPixel;
+        picture.globalColors = paletteOf(gif->SColorMap);
+        picture.globalBitDepth = gif->SColorMap->BitsPerPixel;
     }
 
-    if (compositeCost(picture.Width, picture.Height) > kGifMaxPictureBytes)
+    if (compositeCost(picture.width, picture.height) > kGifMaxPictureBytes)
         return std::nullopt;
     uint64_t framesCost = 0;
     PendingExtensions pending;
     for (;;) {
-        if (options.OnProgress && !options.OnProgress(input.percentRead()))
+        if (options.onProgress && !options.onProgress(input.percentRead()))
             return std::nullopt;
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE)
@@ -221,15 +221,15 @@ std::optional<GifPicture> decodeGif(std::string_view bytes, const GifDecodeOptio
         }
         if (record != IMAGE_DESC_RECORD_TYPE)
             break;
-        if (picture.Frames.size() == size_t(kGifMaxFrames))
+        if (picture.frames.size() == size_t(kGifMaxFrames))
             break;
         const Step step = readImage(gif.get(), picture, framesCost, pending);
         if (step == Step::Fail)
             return std::nullopt;
-        if (step == Step::Stop || options.FirstImageOnly)
+        if (step == Step::Stop || options.firstImageOnly)
             break;
     }
-    if (picture.Frames.empty())
+    if (picture.frames.empty())
         return std::nullopt;
     return picture;
 }

@@ -22,35 +22,35 @@ constexpr int kGifMaxFrames = 256;
 constexpr uint64_t kGifMaxPictureBytes = 256ull << 20;
 
 struct GifFrame {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool Interlaced = false;
-    bool HasLocalTable = false;
-    int Disposal = 0; // the graphic control's 3-bit value, 0-7
-    int Delay = 0;    // milliseconds
-    bool Transparent = false;
-    uint8_t TransparentIndex = 0;
-    std::string Comment;
-    GifPalette Colors{}; // the frame's own table, or the global one
-    // Colour indexes, Width x Height, top row first, in display order (interlaced
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    bool hasLocalTable = false;
+    int disposal = 0; // the graphic control's 3-bit value, 0-7
+    int delay = 0;    // milliseconds
+    bool transparent = false;
+    uint8_t transparentIndex = 0;
+    std::string comment;
+    GifPalette colors{}; // the frame's own table, or the global one
+    // Colour indexes, width x height, top row first, in display order (interlaced
     // rows already put in place).
-    std::vector<uint8_t> Indexes;
+    std::vector<uint8_t> indexes;
 };
 
 struct GifPicture {
-    int Width = 0, Height = 0; // logical size, grown to cover every frame
-    bool Version89a = false;
-    GifPalette GlobalColors{};
-    int GlobalBitDepth = 0;   // 0 when the file has no global table
-    int RepeatCount = 1;      // 0 = for ever
-    bool Transparent = false; // any frame transparent
-    std::vector<GifFrame> Frames;
+    int width = 0, height = 0; // logical size, grown to cover every frame
+    bool version89a = false;
+    GifPalette globalColors{};
+    int globalBitDepth = 0;   // 0 when the file has no global table
+    int repeatCount = 1;      // 0 = for ever
+    bool transparent = false; // any frame transparent
+    std::vector<GifFrame> frames;
 };
 
 struct GifDecodeOptions {
-    bool FirstImageOnly = false;
+    bool firstImageOnly = false;
     // Asked before every block with the percentage of the data read so far;
     // returning false refuses and the decode fails.
-    std::function<bool(int percent)> OnProgress;
+    std::function<bool(int percent)> onProgress;
 };
 
 // Decodes a whole GIF file held in memory. Fails (nullopt) on data that does not

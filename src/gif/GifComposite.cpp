@@ -5,24 +5,24 @@
 namespace quendra {
 
 GifComposite::GifComposite(const GifPicture& picture)
-    : picture_(picture), width_(picture.Width), height_(picture.Height),
+    : picture_(picture), width_(picture.width), height_(picture.height),
       pixels_(size_t(width_) * size_t(height_), 0) {
-    if (picture.Transparent)
+    if (picture.transparent)
         mask_.assign(pixels_.size(), 0);
 }
 
 GifComposite::Span GifComposite::spanOf(const GifFrame& frame) const {
-    return {std::min(frame.Left, width_), std::min(frame.Top, height_),
-            std::min(frame.Left + frame.Width, width_),
-            std::min(frame.Top + frame.Height, height_)};
+    return {std::min(frame.left, width_), std::min(frame.top, height_),
+            std::min(frame.left + frame.width, width_),
+            std::min(frame.top + frame.height, height_)};
 }
 
 void GifComposite::compose(int index) {
-    const GifFrame& frame = picture_.Frames[size_t(index)];
+    const GifFrame& frame = picture_.frames[size_t(index)];
     const Span span = spanOf(frame);
     const int spanWidth = span.right - span.left;
 
-    if (frame.Disposal == 3) {
+    if (frame.disposal == 3) {
         savedFrame_ = index;
         savedPixels_.clear();
         savedMask_.clear();
@@ -37,15 +37,15 @@ void GifComposite::compose(int index) {
     }
 
     for (int y = span.top; y < span.bottom; ++y) {
-        const uint8_t* source = frame.Indexes.data() + size_t(y - frame.Top) * size_t(frame.Width);
+        const uint8_t* source = frame.indexes.data() + size_t(y - frame.top) * size_t(frame.width);
         const size_t at = size_t(y) * size_t(width_) + size_t(span.left);
         uint32_t* target = pixels_.data() + at;
         uint8_t* targetMask = hasMask() ? mask_.data() + at : nullptr;
         for (int x = 0; x < spanWidth; ++x) {
             const uint8_t colorIndex = source[x];
-            if (frame.Transparent && colorIndex == frame.TransparentIndex)
+            if (frame.transparent && colorIndex == frame.transparentIndex)
                 continue;
-            target[x] = frame.Colors[colorIndex];
+            target[x] = frame.colors[colorIndex];
             if (targetMask != nullptr)
                 targetMask[x] = 1;
         }
@@ -53,12 +53,12 @@ void GifComposite::compose(int index) {
 }
 
 void GifComposite::dispose(int index) {
-    const GifFrame& frame = picture_.Frames[size_t(index)];
+    const GifFrame& frame = picture_.frames[size_t(index)];
     const Span span = spanOf(frame);
     const int spanWidth = span.right - span.left;
-    if (frame.Disposal == 0 || frame.Disposal == 1)
+    if (frame.disposal == 0 || frame.disposal == 1)
         return;
-    if (frame.Disposal == 3) {
+    if (frame.disposal == 3) {
         if (savedFrame_ != index)
             return;
         for (int y = span.top; y < span.bottom; ++y) {

@@ -32,7 +32,7 @@ void writeBanner(JsonWriter& j, const char* name, const TGIFImage& control) {
     const GifPicture* picture = control.Picture();
     j.key(name)
         .beginObject()
-        .field("frames", picture ? int32_t(picture->Frames.size()) : 0)
+        .field("frames", picture ? int32_t(picture->frames.size()) : 0)
         .field("frame", control.CurrentFrame())
         .field("shownFrame", control.ShownFrame())
         .field("animating", control.TimerActive())

@@ -15,8 +15,7 @@ namespace {
 
 // The program started on a test disc.
 struct Started {
-    explicit Started(const TestDisc& disc)
-        : platform(log), program(platform, clock, disc.files()) {
+    explicit Started(const TestDisc& disc) : platform(log), program(platform, clock, disc.files()) {
         program.windowShown();
     }
     std::ostringstream log;

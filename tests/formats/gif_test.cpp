@@ -41,41 +41,41 @@ TEST(GifDecoder, ReadsScreenTablesExtensionsAndFrames) {
     auto picture = decodeGif(gif.bytes());
     ASSERT_TRUE(picture);
 
-    EXPECT_TRUE(picture->Version89a);
-    EXPECT_EQ(picture->Width, 6);
-    EXPECT_EQ(picture->Height, 4);
-    EXPECT_EQ(picture->GlobalBitDepth, 2);
-    EXPECT_EQ(picture->GlobalColors[1], 0xFF0000u);
-    EXPECT_EQ(picture->GlobalColors[3], 0x0000FFu);
-    EXPECT_EQ(picture->GlobalColors[4], 0u);
-    EXPECT_EQ(picture->RepeatCount, 1);
-    EXPECT_TRUE(picture->Transparent);
-    ASSERT_EQ(picture->Frames.size(), 2u);
+    EXPECT_TRUE(picture->version89a);
+    EXPECT_EQ(picture->width, 6);
+    EXPECT_EQ(picture->height, 4);
+    EXPECT_EQ(picture->globalBitDepth, 2);
+    EXPECT_EQ(picture->globalColors[1], 0xFF0000u);
+    EXPECT_EQ(picture->globalColors[3], 0x0000FFu);
+    EXPECT_EQ(picture->globalColors[4], 0u);
+    EXPECT_EQ(picture->repeatCount, 1);
+    EXPECT_TRUE(picture->transparent);
+    ASSERT_EQ(picture->frames.size(), 2u);
 
     // The graphic control and comment belong to the first image only, even with
     // a plain-text block between them and it.
-    const GifFrame& first = picture->Frames[0];
-    EXPECT_EQ(first.Left, 1);
-    EXPECT_EQ(first.Top, 1);
-    EXPECT_EQ(first.Width, 2);
-    EXPECT_EQ(first.Height, 2);
-    EXPECT_EQ(first.Disposal, 2);
-    EXPECT_EQ(first.Delay, 70);
-    EXPECT_TRUE(first.Transparent);
-    EXPECT_EQ(first.TransparentIndex, 3);
-    EXPECT_EQ(first.Comment, "first");
-    EXPECT_FALSE(first.HasLocalTable);
-    EXPECT_EQ(first.Colors, picture->GlobalColors);
-    EXPECT_EQ(first.Indexes, (std::vector<uint8_t>{0, 1, 2, 3}));
+    const GifFrame& first = picture->frames[0];
+    EXPECT_EQ(first.left, 1);
+    EXPECT_EQ(first.top, 1);
+    EXPECT_EQ(first.width, 2);
+    EXPECT_EQ(first.height, 2);
+    EXPECT_EQ(first.disposal, 2);
+    EXPECT_EQ(first.delay, 70);
+    EXPECT_TRUE(first.transparent);
+    EXPECT_EQ(first.transparentIndex, 3);
+    EXPECT_EQ(first.comment, "first");
+    EXPECT_FALSE(first.hasLocalTable);
+    EXPECT_EQ(first.colors, picture->globalColors);
+    EXPECT_EQ(first.indexes, (std::vector<uint8_t>{0, 1, 2, 3}));
 
-    const GifFrame& second = picture->Frames[1];
-    EXPECT_EQ(second.Disposal, 0);
-    EXPECT_EQ(second.Delay, 0);
-    EXPECT_FALSE(second.Transparent);
-    EXPECT_EQ(second.Comment, "");
-    EXPECT_TRUE(second.HasLocalTable);
-    EXPECT_EQ(second.Colors[1], 0x28323Cu);
-    EXPECT_EQ(second.Colors[2], 0u);
+    const GifFrame& second = picture->frames[1];
+    EXPECT_EQ(second.disposal, 0);
+    EXPECT_EQ(second.delay, 0);
+    EXPECT_FALSE(second.transparent);
+    EXPECT_EQ(second.comment, "");
+    EXPECT_TRUE(second.hasLocalTable);
+    EXPECT_EQ(second.colors[1], 0x28323Cu);
+    EXPECT_EQ(second.colors[2], 0u);
 }
 
 TEST(GifDecoder, RepeatCountComesOnlyFromTheNetscapeBlock) {
@@ -101,7 +101,7 @@ TEST(GifDecoder, RepeatCountComesOnlyFromTheNetscapeBlock) {
         gif.fill(0, 0, 1, 1, 1);
         auto picture = decodeGif(gif.bytes());
         ASSERT_TRUE(picture) << c.name;
-        EXPECT_EQ(picture->RepeatCount, c.expected) << c.name;
+        EXPECT_EQ(picture->repeatCount, c.expected) << c.name;
     }
 }
 
@@ -111,9 +111,9 @@ TEST(GifDecoder, WithoutGlobalTableFramesWithoutTheirOwnAreBlack) {
     bytes.erase(13, kColors.size() * 3);
     auto picture = decodeGif(bytes);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->GlobalBitDepth, 0);
-    EXPECT_EQ(picture->Frames[0].Indexes, std::vector<uint8_t>{1});
-    EXPECT_EQ(picture->Frames[0].Colors[1], 0u);
+    EXPECT_EQ(picture->globalBitDepth, 0);
+    EXPECT_EQ(picture->frames[0].indexes, std::vector<uint8_t>{1});
+    EXPECT_EQ(picture->frames[0].colors[1], 0u);
 }
 
 TEST(GifDecoder, FailsOnBadSignatureHeaderZeroSizeImageOrNoImages) {
@@ -162,9 +162,9 @@ TEST(GifDecoder, OversizedImageIsDroppedAndEndsReading) {
             .fill(0, 0, 4, 4, 3);
         auto picture = decodeGif(gif.bytes());
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->Frames.size(), 2u);
-        EXPECT_EQ(picture->Width, 4);
-        EXPECT_EQ(picture->Height, 4);
+        EXPECT_EQ(picture->frames.size(), 2u);
+        EXPECT_EQ(picture->width, 4);
+        EXPECT_EQ(picture->height, 4);
     }
 }
 
@@ -174,19 +174,19 @@ TEST(GifDecoder, KeepsAtMost256Frames) {
         gif.fill(0, 0, 1, 1, uint8_t(i % 4));
     auto picture = decodeGif(gif.bytes());
     ASSERT_TRUE(picture);
-    ASSERT_EQ(picture->Frames.size(), 256u);
-    EXPECT_EQ(picture->Frames[255].Indexes, std::vector<uint8_t>{255 % 4});
+    ASSERT_EQ(picture->frames.size(), 256u);
+    EXPECT_EQ(picture->frames[255].indexes, std::vector<uint8_t>{255 % 4});
 }
 
 TEST(GifDecoder, FirstImageOnlyStopsAfterTheFirstImage) {
     GifBuilder gif(2, 2, kColors);
     gif.fill(0, 0, 1, 1, 1).fill(0, 0, 2, 2, 2);
     GifDecodeOptions options;
-    options.FirstImageOnly = true;
+    options.firstImageOnly = true;
     auto picture = decodeGif(gif.bytes(), options);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Frames.size(), 1u);
-    EXPECT_EQ(picture->Width, 2);
+    EXPECT_EQ(picture->frames.size(), 1u);
+    EXPECT_EQ(picture->width, 2);
 }
 
 TEST(GifDecoder, LogicalSizeGrowsToCoverEveryFrameUpToTheSideLimit) {
@@ -194,15 +194,15 @@ TEST(GifDecoder, LogicalSizeGrowsToCoverEveryFrameUpToTheSideLimit) {
     gif.fill(0, 0, 2, 2, 1).fill(5, 3, 5, 2, 2).fill(1, 6, 2, 4, 3);
     auto picture = decodeGif(gif.bytes());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width, 10);
-    EXPECT_EQ(picture->Height, 10);
+    EXPECT_EQ(picture->width, 10);
+    EXPECT_EQ(picture->height, 10);
 
     GifBuilder far(8, 8, kColors);
     far.fill(0, 0, 2, 2, 1).rawImage(16000, 0, 1000, 1);
     picture = decodeGif(far.bytes());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width, kGifMaxSide);
-    EXPECT_EQ(picture->Height, 8);
+    EXPECT_EQ(picture->width, kGifMaxSide);
+    EXPECT_EQ(picture->height, 8);
 }
 
 TEST(GifDecoder, PicturesOverTheMemoryLimitFail) {
@@ -228,8 +228,8 @@ TEST(GifDecoder, InterlacedRowsArePutInDisplayOrder) {
         gif.image(0, 0, 3, height, rows, true, colors);
         auto picture = decodeGif(gif.bytes());
         ASSERT_TRUE(picture) << height;
-        EXPECT_TRUE(picture->Frames[0].Interlaced);
-        EXPECT_EQ(picture->Frames[0].Indexes, rows) << height;
+        EXPECT_TRUE(picture->frames[0].interlaced);
+        EXPECT_EQ(picture->frames[0].indexes, rows) << height;
     }
 }
 
@@ -252,8 +252,8 @@ TEST(GifDecoder, ImageDataCutShortKeepsTheDecodedRowsAndFillsTheRest) {
 
         auto picture = decodeGif(bytes);
         ASSERT_TRUE(picture);
-        ASSERT_EQ(picture->Frames.size(), 2u);
-        const std::vector<uint8_t>& got = picture->Frames[1].Indexes;
+        ASSERT_EQ(picture->frames.size(), 2u);
+        const std::vector<uint8_t>& got = picture->frames[1].indexes;
         EXPECT_TRUE(std::equal(noise.begin(), noise.begin() + 64, got.begin()));
         const uint8_t fill = transparentIndex < 0 ? 0 : uint8_t(transparentIndex);
         EXPECT_TRUE(
@@ -271,8 +271,8 @@ TEST(GifDecoder, GarbledImageDataNeverFailsTheFramesBeforeIt) {
         bytes[i] = char(0xFF);
     auto picture = decodeGif(bytes);
     ASSERT_TRUE(picture);
-    ASSERT_GE(picture->Frames.size(), 2u);
-    EXPECT_EQ(picture->Frames[0].Indexes, std::vector<uint8_t>(256, 5));
+    ASSERT_GE(picture->frames.size(), 2u);
+    EXPECT_EQ(picture->frames[0].indexes, std::vector<uint8_t>(256, 5));
 }
 
 TEST(GifDecoder, AsksForProgressBeforeEveryBlockAndFailsWhenRefused) {
@@ -281,7 +281,7 @@ TEST(GifDecoder, AsksForProgressBeforeEveryBlockAndFailsWhenRefused) {
     const std::string bytes = gif.bytes();
 
     std::vector<int> seen;
-    auto picture = decodeGif(bytes, {.OnProgress = [&](int percent) {
+    auto picture = decodeGif(bytes, {.onProgress = [&](int percent) {
                                  seen.push_back(percent);
                                  return true;
                              }});
@@ -294,7 +294,7 @@ TEST(GifDecoder, AsksForProgressBeforeEveryBlockAndFailsWhenRefused) {
 
     for (size_t refuseAt = 0; refuseAt < seen.size(); ++refuseAt) {
         size_t asked = 0;
-        EXPECT_FALSE(decodeGif(bytes, {.OnProgress = [&](int) { return asked++ != refuseAt; }}))
+        EXPECT_FALSE(decodeGif(bytes, {.onProgress = [&](int) { return asked++ != refuseAt; }}))
             << refuseAt;
     }
 }

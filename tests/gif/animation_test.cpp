@@ -172,7 +172,7 @@ TEST_F(GifAnimation, NothingTicksForOneFrameOrWithoutAnimate) {
 
     gif.FirstImageOnly = true;
     ASSERT_TRUE(load(animation({10, 10})));
-    EXPECT_EQ(gif.Picture()->Frames.size(), 1u);
+    EXPECT_EQ(gif.Picture()->frames.size(), 1u);
     EXPECT_FALSE(gif.TimerActive());
 
     gif.FirstImageOnly = false;
@@ -337,7 +337,7 @@ TEST_F(GifAnimation, HandlerLoadingAFileDuringATickEndsThatTick) {
     };
     clock.advance(200);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(gif.Picture()->Frames.size(), 4u);
+    EXPECT_EQ(gif.Picture()->frames.size(), 4u);
     EXPECT_EQ(gif.CurrentFrame(), 1);
     EXPECT_EQ(shownFrame(), 1);
     clock.advance(400);

@@ -132,7 +132,7 @@ TEST(GifComposite, FramesPastTheSideLimitAreClipped) {
     GifBuilder gif(4, 1, kColors);
     gif.fill(0, 0, 4, 1, 1).control(2, 0).fill(kGifMaxSide - 2, 0, 5, 1, 2);
     GifPicture picture = decode(gif);
-    ASSERT_EQ(picture.Width, kGifMaxSide);
+    ASSERT_EQ(picture.width, kGifMaxSide);
     GifComposite c(picture);
     c.compose(0);
     c.compose(1);

@@ -313,15 +313,15 @@ TEST_F(ForeignGifs, SizeDelaysDisposalsAndRepeatCountReadAsImageMagickReadsThem)
             const Reference r = imageMagickReading(gif);
             const auto picture = decodeGif(readFile(gif));
             ASSERT_TRUE(picture.has_value());
-            EXPECT_EQ(picture->Width, r.width);
-            EXPECT_EQ(picture->Height, r.height);
+            EXPECT_EQ(picture->width, r.width);
+            EXPECT_EQ(picture->height, r.height);
             // ImageMagick counts plays: the repeat block's value and one more,
             // 0 staying "for ever"; a file without the block plays once.
-            EXPECT_EQ(picture->RepeatCount, r.plays <= 1 ? r.plays : r.plays - 1);
-            ASSERT_EQ(picture->Frames.size(), r.delays.size());
+            EXPECT_EQ(picture->repeatCount, r.plays <= 1 ? r.plays : r.plays - 1);
+            ASSERT_EQ(picture->frames.size(), r.delays.size());
             for (size_t f = 0; f < r.delays.size(); ++f) {
-                EXPECT_EQ(picture->Frames[f].Delay, r.delays[f] * 10) << "frame " << f + 1;
-                EXPECT_EQ(disposalName(picture->Frames[f].Disposal), r.disposals[f])
+                EXPECT_EQ(picture->frames[f].delay, r.delays[f] * 10) << "frame " << f + 1;
+                EXPECT_EQ(disposalName(picture->frames[f].disposal), r.disposals[f])
                     << "frame " << f + 1;
             }
         }
@@ -371,8 +371,8 @@ TEST_F(ForeignGifs, DeliberateDifferencesFromImageMagick) {
         EXPECT_EQ(r.height, 30);
         const auto picture = decodeGif(bytes);
         ASSERT_TRUE(picture.has_value());
-        EXPECT_EQ(picture->Width, 60);
-        EXPECT_EQ(picture->Height, 40);
+        EXPECT_EQ(picture->width, 60);
+        EXPECT_EQ(picture->height, 40);
         expectFramesLikeImageMagick(gif);
     }
     {
