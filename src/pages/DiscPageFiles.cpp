@@ -27,22 +27,22 @@ std::optional<std::string> pathBelowRoot(std::string_view escapedPath) {
 
 } // namespace
 
-std::optional<std::string> readDiscPageFile(const DiscFileAccess& disc,
-                                            std::string_view escapedPath) {
+DiscPageFile readDiscPageFile(const DiscFileAccess& disc, std::string_view escapedPath) {
+    using Kind = DiscPageFile::Kind;
     const auto path = pathBelowRoot(escapedPath);
     if (!path)
-        return std::nullopt;
+        return {Kind::Refused, {}};
     const auto entry = disc.find(*path);
     if (!entry || entry->folder)
-        return std::nullopt;
+        return {Kind::Missing, {}};
     if (const auto folder = disc.localFolder()) {
         if (fs::path(entry->path).is_absolute() || !isDiscFile(*folder / entry->path, *folder))
-            return std::nullopt;
+            return {Kind::Refused, {}};
     }
     try {
-        return disc.readFile(*path);
+        return {Kind::Served, disc.readFile(*path)};
     } catch (const Error&) {
-        return std::nullopt;
+        return {Kind::Missing, {}};
     }
 }
 

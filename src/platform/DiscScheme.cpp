@@ -8,6 +8,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <iostream>
+
 namespace quendra {
 
 namespace {
@@ -40,13 +42,16 @@ void DiscSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }
-    const auto bytes = readDiscPageFile(disc_, url.path(QUrl::FullyEncoded).toStdString());
-    if (!bytes) {
+    const DiscPageFile file = readDiscPageFile(disc_, url.path(QUrl::FullyEncoded).toStdString());
+    if (file.kind == DiscPageFile::Kind::Refused)
+        std::cerr << "quendra: a page asked for " << url.toString().toStdString()
+                  << ", which lies outside the disc; refused\n";
+    if (file.kind != DiscPageFile::Kind::Served) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     auto* body = new QBuffer(job);
-    body->setData(QByteArray(bytes->data(), qsizetype(bytes->size())));
+    body->setData(QByteArray(file.bytes.data(), qsizetype(file.bytes.size())));
     body->open(QIODevice::ReadOnly);
     const QString type =
         QMimeDatabase().mimeTypeForFile(url.fileName(), QMimeDatabase::MatchExtension).name();

@@ -6,7 +6,8 @@
 # it reads a text file and shows a picture of the disc, and only when both
 # worked does it start a program of the disc, which notes its environment:
 # so the page provably ran and could read the disc. That program must not
-# inherit what quendra set in its environment for itself.
+# inherit what quendra set in its environment for itself. The same again from
+# a Joliet image of the disc, whose pages come through the same address form.
 source "$E2E_LIB"
 if [ -z "${PAGE_FILES_UNDER_XVFB:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" env PAGE_FILES_UNDER_XVFB=1 bash "$0" "$@"
@@ -86,24 +87,41 @@ frames 10
 wait 8000
 state $SCRATCH/after.json
 EOF
-"$QUENDRA" --script run.txt "$DISC" > out.txt 2> err.txt &
-pid=$!
-status=0
-wait $pid || status=$?
-[ "$status" -eq 0 ] || fail "the run ended with $status: $(cat err.txt)"
-[ -f after.json ] || fail "the page read a file outside the disc and followed command_exit"
-expect_json_field after.json WebBrowser1 '{"Left": -3'
-for _ in $(seq 100); do
-    [ -f "$QUENDRA_MARKER_DIR/env.txt" ] && break
-    sleep 0.1
-done
-[ -f "$QUENDRA_MARKER_DIR/env.txt" ] ||
-    fail "the page could not read the disc's own text file and picture: $(cat err.txt)"
-grep -q "^QUENDRA_MARKER_DIR=$QUENDRA_MARKER_DIR\$" "$QUENDRA_MARKER_DIR/env.txt" ||
-    fail "the started program lost the user's environment"
-if grep -q '^QTWEBENGINE_' "$QUENDRA_MARKER_DIR/env.txt"; then
-    fail "quendra's own settings reached the started program: $(grep '^QTWEBENGINE_' "$QUENDRA_MARKER_DIR/env.txt")"
-fi
-grep -q "secret.txt, which lies outside the disc; refused" err.txt ||
-    fail "no refusal on stderr: $(cat err.txt)"
+# run_page DISC LABEL: the program on DISC (a folder or an image) runs the
+# page; the page must read nothing outside the disc and everything of it.
+run_page() {
+    rm -f after.json "$QUENDRA_MARKER_DIR/env.txt"
+    "$QUENDRA" --script run.txt "$1" > "out-$2.txt" 2> "err-$2.txt" &
+    pid=$!
+    status=0
+    wait $pid || status=$?
+    [ "$status" -eq 0 ] || fail "$2: the run ended with $status: $(cat "err-$2.txt")"
+    [ -f after.json ] || fail "$2: the page read a file outside the disc and followed command_exit"
+    expect_json_field after.json WebBrowser1 '{"Left": -3'
+    for _ in $(seq 100); do
+        [ -f "$QUENDRA_MARKER_DIR/env.txt" ] && break
+        sleep 0.1
+    done
+    [ -f "$QUENDRA_MARKER_DIR/env.txt" ] ||
+        fail "$2: the page could not read the disc's own text file and picture: $(cat "err-$2.txt")"
+    grep -q "^QUENDRA_MARKER_DIR=$QUENDRA_MARKER_DIR\$" "$QUENDRA_MARKER_DIR/env.txt" ||
+        fail "$2: the started program lost the user's environment"
+    if grep -q '^QTWEBENGINE_' "$QUENDRA_MARKER_DIR/env.txt"; then
+        fail "$2: quendra's own settings reached the started program: $(grep '^QTWEBENGINE_' "$QUENDRA_MARKER_DIR/env.txt")"
+    fi
+}
+
+run_page "$DISC" folder
+grep -q "escape.txt, which lies outside the disc; refused" err-folder.txt ||
+    fail "no refusal on stderr: $(cat err-folder.txt)"
+
+# The same page from a Joliet image of the disc, whose program is started
+# from the launch cache. An image holds no link out of itself.
+rm "$DISC/engine/escape.txt"
+xorriso -abort_on FAILURE -as mkisofs -quiet -J -V PAGEFILES -o disc.iso "$DISC" 2> xorriso.txt ||
+    fail "xorriso could not write the image: $(cat xorriso.txt)"
+export XDG_CACHE_HOME="$SCRATCH/cache"
+run_page "$SCRATCH/disc.iso" image
+ls "$XDG_CACHE_HOME"/quendra/PAGEFILES-*/Exes/envdump.sh > /dev/null ||
+    fail "the image's program was not started from the launch cache"
 echo ok

@@ -82,10 +82,10 @@ remote="http://e.invalid/$(printf 'p%.0s' $(seq $((n + 6 - 18))))/command_exit"
 # Without a window the script's navigate is the before-navigation event alone;
 # the program ends at command_exit, before the state.
 cat > headless.txt <<EOF
-navigate file://$DISC/engine/claunch_Exes/TapirGame.sh
-navigate file://$DISC/engine/claunch_..%2F..%2Fx.sh
+navigate quendra-disc://disc/engine/claunch_Exes/TapirGame.sh
+navigate quendra-disc://disc/engine/claunch_..%2F..%2Fx.sh
 navigate $remote
-navigate file://$DISC/engine/command_exit
+navigate quendra-disc://disc/engine/command_exit
 state
 EOF
 "$QUENDRA" --headless --script headless.txt "$DISC" > headless-out.txt 2> headless-err.txt ||
@@ -111,7 +111,7 @@ frames 30
 wait 1500
 state $SCRATCH/start.json
 # A link of the start page, followed as the view would follow it.
-navigate file://$DISC/engine/claunch_exes/wallpaper.sh
+navigate quendra-disc://disc/engine/claunch_exes/wallpaper.sh
 $show_page
 state $SCRATCH/shown.json
 shot $SCRATCH/shown.png

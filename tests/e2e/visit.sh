@@ -109,7 +109,7 @@ close_box() { # TITLE WHAT: a modal window came up, and Return closes it
 }
 
 # --- The visit.
-page_link="file://$DISC/engine/claunch_Exes/wallpaper.sh"
+page_link="quendra-disc://disc/engine/claunch_Exes/wallpaper.sh"
 cat > visit.txt << EOF
 activate
 frames 30

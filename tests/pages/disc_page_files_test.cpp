@@ -32,26 +32,35 @@ TEST(ReadDiscPageFile, ServesTheDiscsFilesAndNothingElse) {
     ::setenv("QUENDRA_DRIVE_C", (top / "drive_c").c_str(), 1);
     const FolderDisc disc{DiscPaths(top / "disc")};
 
-    const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"/engine/loading.html", "page"},
-        {"/ENGINE/LOADING.HTML", "page"},
-        {"/engine/images/a%20b.gif", "gif"},
-        {"/engine/alias.html", "page"},
-        {"/engine/missing.html", std::nullopt},
-        {"/engine/images", std::nullopt},
-        {"/", std::nullopt},
-        {"/engine/escape.txt", std::nullopt},
-        {"/engine/../../outside/secret.txt", std::nullopt},
-        {"/engine/%2E%2E/%2E%2E/outside/secret.txt", std::nullopt},
-        {"/engine%5C..%5C..%5Coutside%5Csecret.txt", std::nullopt},
-        {"/" + (top / "outside/secret.txt").string(), std::nullopt},
-        {"/%2F" + (top / "outside/secret.txt").string().substr(1), std::nullopt},
-        {"/%5Cetc%5Cpasswd", std::nullopt},
-        {"/c:/secret.txt", std::nullopt},
-        {"/c%3A/secret.txt", std::nullopt},
+    using Kind = DiscPageFile::Kind;
+    struct Case {
+        std::string path;
+        Kind kind;
+        std::string bytes;
     };
-    for (const auto& [path, bytes] : cases)
-        EXPECT_EQ(readDiscPageFile(disc, path), bytes) << path;
+    const Case cases[] = {
+        {"/engine/loading.html", Kind::Served, "page"},
+        {"/ENGINE/LOADING.HTML", Kind::Served, "page"},
+        {"/engine/images/a%20b.gif", Kind::Served, "gif"},
+        {"/engine/alias.html", Kind::Served, "page"},
+        {"/engine/missing.html", Kind::Missing, ""},
+        {"/engine/images", Kind::Missing, ""},
+        {"/", Kind::Refused, ""},
+        {"/engine/escape.txt", Kind::Refused, ""},
+        {"/engine/../../outside/secret.txt", Kind::Refused, ""},
+        {"/engine/%2E%2E/%2E%2E/outside/secret.txt", Kind::Refused, ""},
+        {"/engine%5C..%5C..%5Coutside%5Csecret.txt", Kind::Refused, ""},
+        {"/" + (top / "outside/secret.txt").string(), Kind::Refused, ""},
+        {"/%2F" + (top / "outside/secret.txt").string().substr(1), Kind::Refused, ""},
+        {"/%5Cetc%5Cpasswd", Kind::Refused, ""},
+        {"/c:/secret.txt", Kind::Refused, ""},
+        {"/c%3A/secret.txt", Kind::Refused, ""},
+    };
+    for (const Case& c : cases) {
+        const DiscPageFile file = readDiscPageFile(disc, c.path);
+        EXPECT_EQ(file.kind, c.kind) << c.path;
+        EXPECT_EQ(file.bytes, c.bytes) << c.path;
+    }
     ::unsetenv("QUENDRA_DRIVE_C");
     fs::remove_all(top);
 }
