@@ -1,0 +1,57 @@
+#include "program/Titles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace quendra;
+
+namespace {
+
+DiscDataList sample() {
+    return DiscDataList({"*Spritecount", "3", "*BEGIN0", "Feature", "no", "*END0",
+                         // Block 2 stands before block 1; block 1 has four
+                         // requirement lines and a tab in its title.
+                         "*BEGIN2", "Tapir", "r1", "r2", "r3", "Exes\\tapir.exe", "Tapir", "no",
+                         "READMES\\TAPIR.RTF", "help@tapir", "P90", "*END2", "*BEGIN1",
+                         "Star\tCourier", "r1", "r2", "r3", "COURIER\\SETUP.EXE", "Star", "Courier",
+                         "READMES\\COURIER.RTF", "0800 COURIER", "P133", "16 MB RAM", "Windows 95",
+                         "CD-ROM x4 \xe9", "*END1",
+                         // Cut short by the end of the file.
+                         "*BEGIN3", "Cut", "r1"});
+}
+
+TEST(Titles, EveryBlockInBlockOrderWithItsRequirementLines) {
+    const std::vector<DiscTitle> titles = discTitles(sample());
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0].block, 1);
+    EXPECT_EQ(titles[0].title, "Star\tCourier");
+    EXPECT_EQ(titles[0].installer, "COURIER\\SETUP.EXE");
+    EXPECT_EQ(titles[0].readme, "READMES\\COURIER.RTF");
+    EXPECT_EQ(titles[0].techSupport, "0800 COURIER");
+    EXPECT_EQ(titles[0].requirements,
+              (std::vector<std::string>{"P133", "16 MB RAM", "Windows 95", "CD-ROM x4 \xe9"}));
+    EXPECT_EQ(titles[1].block, 2);
+    EXPECT_EQ(titles[1].requirements, std::vector<std::string>{"P90"});
+    EXPECT_EQ(titles[2].block, 3);
+    EXPECT_EQ(titles[2].title, "Cut");
+    EXPECT_EQ(titles[2].installer, "");
+    EXPECT_TRUE(titles[2].requirements.empty());
+}
+
+TEST(Titles, TabSeparatedLinesAndJson) {
+    const std::vector<DiscTitle> titles = discTitles(sample());
+    std::ostringstream out;
+    writeTitleLines(out, "GAMEVOLT37.iso", {titles[0], titles[1]});
+    EXPECT_EQ(out.str(), "GAMEVOLT37.iso\t1\tStar Courier\tCOURIER\\SETUP.EXE\t"
+                         "READMES\\COURIER.RTF\t0800 COURIER\tP133\t16 MB RAM\tWindows 95\t"
+                         "CD-ROM x4 \xc3\xa9\n"
+                         "GAMEVOLT37.iso\t2\tTapir\tExes\\tapir.exe\tREADMES\\TAPIR.RTF\t"
+                         "help@tapir\tP90\n");
+    EXPECT_EQ(titlesJson({{"a", {titles[1]}}, {"b", {}}}),
+              "[{\"disc\": \"a\", \"block\": 2, \"title\": \"Tapir\", \"installer\": "
+              "\"Exes\\\\tapir.exe\", \"readme\": \"READMES\\\\TAPIR.RTF\", \"techSupport\": "
+              "\"help@tapir\", \"requirements\": [\"P90\"]}]");
+}
+
+} // namespace
