@@ -104,6 +104,12 @@ std::vector<PictureItemData> readListFile(const fs::path& file) {
     return items;
 }
 
+std::vector<PictureItemData> readListFile(const DiscFileAccess& disc, std::string_view file) {
+    std::vector<PictureItemData> items;
+    readPictureCollection(disc.readFile(file), items);
+    return items;
+}
+
 std::string listText(const std::vector<PictureItemData>& items) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "common/DiscFiles.h"
 #include "common/Error.h"
+#include "discimage/OpenDisc.h"
 
 #include <cstring>
 #include <iostream>
@@ -16,23 +17,30 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: quendra-dxg COMMAND ARGUMENTS
   list FILE             one line per item of an image-list file
+  list IMAGE FILE       the same for a file inside a disc image (.iso, .cue ...)
   extract FILE DIR      each item's picture as a PNG file, and a manifest
+  extract IMAGE FILE DIR  the same for a file inside a disc image
   pack MANIFEST OUT     an image-list file from PNG/BMP files and a manifest
 quendra-dxg COMMAND --help tells more about each command.
 )";
 
 constexpr const char* kListHelp = R"(usage: quendra-dxg list FILE
+       quendra-dxg list IMAGE FILE
 Prints one line per item of the image-list file, fields separated by tabs:
   index, name, picture (class, width x height, bits per pixel, RLE when run-length
   encoded; "empty" for none), "pattern WxH", "skip WxH", flags (transparent or
   opaque, ",system" for system memory), transparent colour.
+With IMAGE, FILE is a path inside the disc image or disc folder IMAGE, in any
+letter case, with "/" or "\" ("engine/images/panels.dxg").
 )";
 
 constexpr const char* kExtractHelp = R"(usage: quendra-dxg extract FILE DIR
+       quendra-dxg extract IMAGE FILE DIR
 Writes each item's picture into DIR (created if missing) as "<index>-<name>.png"
 ("<index>.png" for an unnamed item; "/", "\" and control characters in a name
 become "_"), and DIR/manifest.txt, which "quendra-dxg pack" turns back into the
-same list: same names, flags, sizes, colours and pixels.
+same list: same names, flags, sizes, colours and pixels. With IMAGE, FILE is a
+path inside the disc image or disc folder IMAGE, as for list.
 )";
 
 constexpr const char* kPackHelp = R"(usage: quendra-dxg pack MANIFEST OUT
@@ -85,8 +93,16 @@ int run(int argc, char** argv) {
         std::cout << listText(readListFile(argv[2]));
         return 0;
     }
+    if (command == "list" && argc == 4) {
+        std::cout << listText(readListFile(*openDisc(argv[2]), argv[3]));
+        return 0;
+    }
     if (command == "extract" && argc == 4) {
         std::cout << extractItems(readListFile(argv[2]), argv[3]);
+        return 0;
+    }
+    if (command == "extract" && argc == 5) {
+        std::cout << extractItems(readListFile(*openDisc(argv[2]), argv[3]), argv[4]);
         return 0;
     }
     if (command == "pack" && argc == 4) {
