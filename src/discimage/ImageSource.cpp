@@ -131,7 +131,11 @@ std::unique_ptr<ImageSource> openCdImage(const fs::path& image, driver_id_t driv
     CdIo_t* cdio = cdio_open(image.c_str(), driver);
     if (!cdio) {
         const std::string why = lastCdioMessage();
-        notAnImage(image, "libcdio cannot read it" + (why.empty() ? "" : " (" + why + ")"));
+        const char* kind = driver == DRIVER_NRG      ? "an NRG image"
+                           : driver == DRIVER_CDRDAO ? "a TOC file"
+                                                     : "a cue sheet";
+        notAnImage(image, std::string("libcdio cannot read it as ") + kind +
+                              (why.empty() ? "" : " (" + why + ")"));
     }
     const track_t first = cdio_get_first_track_num(cdio);
     const bool dataFirst = first != CDIO_INVALID_TRACK &&
