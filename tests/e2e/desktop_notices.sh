@@ -1,0 +1,71 @@
+# What a person sees on the desktop, under Xvfb with a session bus of its
+# own: a program of the disc that nothing on this machine can start (a Windows
+# program, and no wine) is named in a notification through the freedesktop
+# Notifications interface while the menu goes on; a disc image that cannot be
+# opened, started without a terminal, is named in a message box as well as on
+# stderr, and the program then ends with status 2.
+source "$E2E_LIB"
+if [ -z "${DESKTOP_NOTICES_UNDER_XVFB:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" env DESKTOP_NOTICES_UNDER_XVFB=1 bash "$0" "$@"
+fi
+fresh_scratch
+cd "$SCRATCH"
+export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
+
+# A session bus, and a listener on it for notifications.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3> bus.pid) ||
+    fail "dbus-daemon could not start"
+export DBUS_SESSION_BUS_ADDRESS="$bus"
+dbus-monitor --session "interface='org.freedesktop.Notifications',member='Notify'" > notices.txt 2>&1 &
+monitor=$!
+trap 'kill $monitor $(cat bus.pid) 2>/dev/null || true' EXIT
+sleep 0.5
+
+# A copy of the demo disc with a Windows program its start page may link to.
+cp -r "$(dirname "$QUENDRA")/demo-disc" disc
+printf 'MZ\220\0' > disc/Exes/winonly.exe
+# PATH without wine.
+mkdir -p bin
+for tool in sh env; do ln -s "$(command -v $tool)" bin/$tool; done
+cat > run.txt <<EOF
+activate
+frames 30
+wait 2000
+navigate quendra-disc://disc/engine/claunch_Exes/winonly.exe
+wait 1500
+state $SCRATCH/after.json
+EOF
+PATH="$SCRATCH/bin" "$QUENDRA" --script run.txt disc > out.txt 2> err.txt ||
+    fail "the run failed: $(tail -5 err.txt)"
+grep -q 'winonly.exe": a Windows program, and wine is not installed$' err.txt ||
+    fail "the failed launch should be named on stderr: $(cat err.txt)"
+[ -f after.json ] || fail "the menu did not go on after the failed launch"
+for _ in $(seq 30); do
+    grep -q 'winonly.exe' notices.txt && break
+    sleep 0.1
+done
+grep -q 'member=Notify' notices.txt || fail "no notification was sent: $(cat notices.txt)"
+grep -q 'string "Cannot open .*winonly.exe"' notices.txt || fail "the notification should name the file: $(cat notices.txt)"
+grep -q 'string "a Windows program, and wine is not installed"' notices.txt ||
+    fail "the notification should say what would open it: $(cat notices.txt)"
+
+# A bad image started without a terminal: the message also shows in a box.
+echo "not a disc at all" > notes.iso
+"$QUENDRA" notes.iso > box.out 2> box.err &
+program=$!
+box=""
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Quendra CDROM$' 2> /dev/null | head -n 1 || true)
+    [ -n "$box" ] && break
+    kill -0 $program 2> /dev/null || break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no message box came up: $(cat box.err)"
+xdotool windowfocus --sync "$box" 2> /dev/null || true
+xdotool key Return
+status=0
+wait $program || status=$?
+[ "$status" -eq 2 ] || fail "the refused image should end with status 2, not $status"
+grep -q -x 'quendra: notes.iso is not a disc image: it holds no ISO 9660 file system' box.err ||
+    fail "the refusal should be on stderr too: $(cat box.err)"
+echo ok
