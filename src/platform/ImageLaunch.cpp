@@ -30,7 +30,7 @@ ImageLaunch::ImageLaunch(const DiscImage& image, std::string rootText, QWidget* 
     connect(showTimer_, &QTimer::timeout, this, [this] { showProgress(); });
     pollTimer_->setInterval(50);
     connect(pollTimer_, &QTimer::timeout, this, [this] {
-        if (dialog_ && progress_ && progress_->total > 0)
+        if (dialog_ && progress_ && !progress_->cancelled && progress_->total > 0)
             dialog_->setValue(int(progress_->done * kProgressSteps / progress_->total));
     });
 }
@@ -128,8 +128,10 @@ void ImageLaunch::copyFinished(bool placed, const std::string& failure, bool can
     showTimer_->stop();
     pollTimer_->stop();
     progress_.reset();
-    if (dialog_)
+    if (dialog_) {
+        dialog_->hide();
         dialog_->deleteLater();
+    }
     Request request = std::move(queue_.front());
     queue_.pop_front();
     if (placed)

@@ -1,0 +1,115 @@
+#include "discimage/DiscImage.h"
+#include "platform/ImageLaunch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quendra;
+
+namespace {
+
+// A disc image with a title folder large enough that copying it takes longer
+// than half a second, and a small one.
+class ImageLaunchTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        top_ = fs::temp_directory_path() / ("quendra-imagelaunch-" + std::to_string(::getpid()));
+        fs::remove_all(top_);
+        fs::create_directories(top_ / "disc/BIGGAME");
+        fs::create_directories(top_ / "disc/SMALL");
+        std::ofstream(top_ / "disc/BIGGAME/SETUP.EXE") << "MZ";
+        fs::resize_file(top_ / "disc/BIGGAME/SETUP.EXE", 384u << 20);
+        std::ofstream(top_ / "disc/SMALL/SETUP.EXE") << "MZ small";
+        const std::string command =
+            "xorriso -abort_on FAILURE -as mkisofs -quiet -J -V LAUNCH -o '" +
+            (top_ / "disc.iso").string() + "' '" + (top_ / "disc").string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        fs::remove_all(top_ / "disc");
+        ::setenv("XDG_CACHE_HOME", (top_ / "cache").c_str(), 1);
+        image_ = DiscImage::open(top_ / "disc.iso");
+        launch_ =
+            std::make_unique<ImageLaunch>(*image_, (top_ / "disc.iso").string() + "/", &window_);
+    }
+    void TearDown() override {
+        launch_.reset();
+        ::unsetenv("XDG_CACHE_HOME");
+        fs::remove_all(top_);
+    }
+
+    QProgressDialog* progressDialog() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    // Runs the event loop until `done` holds or `ms` have passed.
+    template <typename Done> void runUntil(Done done, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    fs::path top_;
+    QWidget window_;
+    std::unique_ptr<DiscImage> image_;
+    std::unique_ptr<ImageLaunch> launch_;
+};
+
+TEST_F(ImageLaunchTest, AShortCopyShowsNoDialogAndStartsFromTheCache) {
+    std::optional<ImageLaunch::Ready> ready;
+    launch_->open(
+        "small\\setup.exe", [&](const ImageLaunch::Ready& r) { ready = r; },
+        [](const std::string& why) { ADD_FAILURE() << why; });
+    runUntil([&] { return ready.has_value(); }, 10000);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->root, launch_->cacheRoot());
+    EXPECT_EQ(ready->file, "SMALL/SETUP.EXE");
+    EXPECT_TRUE(fs::is_regular_file(ready->root / ready->file));
+    EXPECT_EQ(progressDialog(), nullptr);
+
+    std::string failure;
+    launch_->open((top_ / "disc.iso/NOTHERE.EXE").string(), [](const ImageLaunch::Ready&) {},
+                  [&](const std::string& why) { failure = why; });
+    EXPECT_EQ(failure, "not found");
+}
+
+// A long copy shows its progress with the file's name while the event loop
+// runs on; Cancel stops it (after the file being copied) and leaves nothing
+// behind, and nothing starts.
+TEST_F(ImageLaunchTest, ALongCopyShowsItsProgressAndCanBeCancelled) {
+    bool started = false, failed = false;
+    launch_->open(
+        "BIGGAME/SETUP.EXE", [&](const ImageLaunch::Ready&) { started = true; },
+        [&](const std::string&) { failed = true; });
+    QProgressDialog* dialog = nullptr;
+    runUntil([&] { return (dialog = progressDialog()) != nullptr || started; }, 10000);
+    ASSERT_NE(dialog, nullptr) << "no progress shown";
+    EXPECT_NE(dialog->labelText().indexOf("BIGGAME/SETUP.EXE"), -1)
+        << dialog->labelText().toStdString();
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    // The file being copied is finished before the copy stops.
+    runUntil([&] { return fs::is_empty(launch_->cacheRoot()); }, 30000);
+    EXPECT_EQ(progressDialog(), nullptr);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(fs::exists(launch_->cacheRoot() / "BIGGAME"));
+    for (const auto& entry : fs::directory_iterator(launch_->cacheRoot()))
+        ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+} // namespace
