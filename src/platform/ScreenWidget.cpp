@@ -4,6 +4,7 @@
 #include "platform/ClientImage.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -11,23 +12,21 @@
 namespace quendra {
 
 ScreenWidget::ScreenWidget(int scale, QWidget* parent)
-    : QWidget(parent), scale_(scale), picture_(kClientWidth, kClientHeight, QImage::Format_RGB32) {
-    picture_.fill(Qt::black);
+    : QWidget(parent), scale_(scale), shown_(kClientWidth, kClientHeight),
+      picture_(reinterpret_cast<const uchar*>(shown_.pixels()), kClientWidth, kClientHeight,
+               kClientWidth * 4, QImage::Format_RGB32) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(kClientWidth * scale, kClientHeight * scale);
 }
 
 void ScreenWidget::present(const TDrawSurface& backBuffer) {
-    int width = std::min(kClientWidth, backBuffer.width());
-    int height = std::min(kClientHeight, backBuffer.height());
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
-        const Pixel* source = backBuffer.row(y);
-        for (int x = 0; x < width; ++x)
-            row[x] = 0xFF000000u | (source[x] & kPixelMask);
-    }
-    update();
+    const TRect changed = shown_.take(backBuffer);
+    lastFrameChanged_ = !changed.empty();
+    if (!lastFrameChanged_)
+        return;
+    update(QRect(pictureOrigin() + QPoint(changed.left, changed.top) * scale_,
+                 QSize(changed.width(), changed.height()) * scale_));
 }
 
 QPoint ScreenWidget::pictureOrigin() const {
@@ -40,15 +39,21 @@ QPoint ScreenWidget::toClient(const QPointF& widgetPoint) const {
     return QPoint(int(std::floor(p.x() / scale_)), int(std::floor(p.y() / scale_)));
 }
 
-void ScreenWidget::paintEvent(QPaintEvent*) {
+void ScreenWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    QPoint origin = pictureOrigin();
-    QRect target(origin, QSize(kClientWidth * scale_, kClientHeight * scale_));
-    if (target != rect()) {
-        painter.fillRect(rect(), Qt::black);
-    }
+    const QPoint origin = pictureOrigin();
+    const QRect target(origin, QSize(kClientWidth, kClientHeight) * scale_);
+    for (const QRect& area : event->region().subtracted(target))
+        painter.fillRect(area, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, picture_);
+    // Only the pixels under the damaged areas, each drawn whole.
+    for (const QRect& area : event->region().intersected(target)) {
+        const QPoint from = toClient(area.topLeft());
+        const QPoint to = toClient(area.bottomRight());
+        const QRect source(from, to);
+        painter.drawImage(QRect(origin + source.topLeft() * scale_, source.size() * scale_),
+                          picture_, source);
+    }
 }
 
 void ScreenWidget::mouseMoveEvent(QMouseEvent* event) {

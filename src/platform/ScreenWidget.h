@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/ScreenOutput.h"
+#include "gfx/ShownPicture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,6 +13,8 @@ namespace quendra {
 // The screen control's face in the window: shows the visible part of the back
 // buffer at the client origin, 1:1 or enlarged by a whole factor (nearest
 // neighbour), and reports the pointer in client coordinates of the screen.
+// A frame is painted only where it differs from the one shown, so a still
+// screen costs the window nothing however often frames come.
 class ScreenWidget : public QWidget, public ScreenOutput {
     Q_OBJECT
   public:
@@ -21,6 +24,8 @@ class ScreenWidget : public QWidget, public ScreenOutput {
 
     // The screen as last presented (792 x 573).
     const QImage& picture() const { return picture_; }
+    // Whether the last frame presented changed anything on screen.
+    bool lastFrameChanged() const { return lastFrameChanged_; }
 
     // The top-left of the picture inside the widget (centred when the widget
     // is larger, as in full screen) and its scale.
@@ -39,7 +44,10 @@ class ScreenWidget : public QWidget, public ScreenOutput {
 
   private:
     int scale_;
+    ShownPicture shown_;
+    // Shares the pixels of shown_.
     QImage picture_;
+    bool lastFrameChanged_ = false;
 };
 
 } // namespace quendra
