@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace quendra {
@@ -49,6 +50,7 @@ MainWindow::MainWindow(MenuProgram& program, QtPlatform& platform, const Options
     form_.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
     program_.onFrameDrawn = [this] {
         syncControls();
+        startPageViewWhenStill();
         if (onFrameDrawn)
             onFrameDrawn();
     };
@@ -88,6 +90,16 @@ void MainWindow::placeScreen() {
     banners_->place(screen_->pictureOrigin(), options_.scale);
     readme_->place(screen_->pictureOrigin(), options_.scale);
     page_->place(screen_->pictureOrigin(), options_.scale, form_.controls.WebBrowser1);
+}
+
+// The page engine starts in the first frame that leaves the shown menu as it
+// was: starting it holds the program up for longer than a frame, which would
+// keep the curtains up or stall the panels' first moves.
+void MainWindow::startPageViewWhenStill() {
+    if (pageViewStarting_ || form_.controls.curtains.visible || screen_->lastFrameChanged())
+        return;
+    pageViewStarting_ = true;
+    QTimer::singleShot(0, page_, &PageView::start);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {

@@ -48,6 +48,7 @@ class MainWindow : public QWidget {
 
   private:
     void placeScreen();
+    void startPageViewWhenStill();
 
     MenuProgram& program_;
     TMainForm& form_;
@@ -61,6 +62,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<BannerStrip> banners_;
     std::unique_ptr<FramePacer> pacer_;
     bool shown_ = false;
+    bool pageViewStarting_ = false;
 };
 
 } // namespace quendra

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace quendra {
 
@@ -94,20 +95,40 @@ void prepareWebEngine() {
         setOwnVariable("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags.isEmpty()
                                                          ? QByteArray("--log-level=3")
                                                          : chromiumFlags + " --log-level=3");
+    // The page view draws through Qt Quick. On Quick's OpenGL backend Qt
+    // composes the whole main window with OpenGL at every repaint, a banner's
+    // or a frame's, whether a page shows or not: most of a core with a
+    // software renderer, where no graphics card helps. Quick's software
+    // backend keeps the window a raster one, and the disc's pages need no
+    // more. A backend the user chose stays.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        setOwnVariable("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
     registerDiscScheme();
 }
 
 PageView::PageView(MenuProgram& program, QWidget* parent)
-    : QWidget(parent), program_(program), form_(program.form()), view_(new QWebEngineView(this)) {
+    : QWidget(parent), program_(program), form_(program.form()) {
     setObjectName("WebBrowser1");
+    place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
+}
+
+void PageView::start() {
+    if (started_ || freed_)
+        return;
+    started_ = true;
+    view_ = new QWebEngineView(this);
     auto* page = new BrowserPage([this](const QUrl& url) { return BeforeNavigate2(url); }, view_);
     page->setUrlRequestInterceptor(new DiscFilesOnly(page));
     serveDiscPages(*page->profile(), form_.disc());
     view_->setPage(page);
     connect(view_, &QWebEngineView::loadFinished, this, [this] { WebBrowser1NavigateComplete2(); });
-    place(QPoint(0, 0), 1, form_.controls.WebBrowser1);
+    view_->setGeometry(placement_.view);
+    view_->setZoomFactor(scale_);
+    view_->show();
+    if (!waiting_.isEmpty())
+        load(std::exchange(waiting_, QUrl()));
 }
 
 PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
@@ -122,13 +143,23 @@ PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls
 }
 
 void PageView::place(QPoint origin, int scale, const MainFormControls::Browser& bounds) {
-    if (!view_)
+    if (freed_)
         return;
     // This widget is the visible part of the view; the view inside it keeps
-    // its whole size.
+    // its whole size. The window places it after every frame: only a change
+    // reaches the view, whose zoom is costly to set.
     const PageViewPlacement placement = placePageView(origin, scale, bounds);
-    setGeometry(placement.shown);
-    view_->setGeometry(placement.view);
+    if (placement.shown == placement_.shown && placement.view == placement_.view &&
+        scale == scale_ && (view_ || placement.shown.isEmpty()))
+        return;
+    placement_ = placement;
+    scale_ = scale;
+    setGeometry(placement_.shown);
+    if (!placement_.shown.isEmpty())
+        start();
+    if (!view_)
+        return;
+    view_->setGeometry(placement_.view);
     view_->setZoomFactor(scale);
 }
 
@@ -149,15 +180,21 @@ void PageView::load(const QUrl& url) {
 }
 
 void PageView::navigate(const std::string& address) {
-    load(urlOf(address));
+    if (started_)
+        load(urlOf(address));
+    else if (!freed_)
+        waiting_ = urlOf(address);
 }
 
 void PageView::followLink(const QUrl& url) {
+    start();
     if (view_ && BeforeNavigate2(url))
         load(url);
 }
 
 void PageView::free() {
+    freed_ = true;
+    waiting_.clear();
     if (view_)
         view_->deleteLater();
 }

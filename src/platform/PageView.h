@@ -20,9 +20,11 @@ class TMainForm;
 // exists. Chromium refuses to start as root with its sandbox on, so the
 // sandbox is switched off for this process then, unless the user has set
 // QTWEBENGINE_DISABLE_SANDBOX either way. WebEngine's informational log
-// lines are dropped (QT_LOGGING_RULES still overrides that). What it sets
-// in the environment is for this process only: programs it starts do not
-// inherit it. The disc page scheme is registered here too.
+// lines are dropped (QT_LOGGING_RULES still overrides that). Qt Quick, which
+// the view draws through, runs on its software backend unless the user set
+// QT_QUICK_BACKEND. What it sets in the environment is for this process
+// only: programs it starts do not inherit it. The disc page scheme is
+// registered here too.
 void prepareWebEngine();
 
 // Where the page view goes on a screen picture drawn at `origin`, `scale`
@@ -46,9 +48,19 @@ PageViewPlacement placePageView(QPoint origin, int scale, const MainFormControls
 // they reach navigate(), every other one here. The disc's pages are shown at
 // disc page addresses (see kDiscScheme), served from the disc's files; no
 // local file is ever loaded.
+//
+// The page engine starts with the view, and starting it holds the program up
+// for longer than a frame takes; so the view is made only by start(), which
+// the window calls once its menu stands still, or when a page is first
+// placed over the screen or a link followed. Navigations made before wait
+// for it.
 class PageView : public QWidget {
   public:
     PageView(MenuProgram& program, QWidget* parent);
+
+    // Makes the view and loads the latest navigation made before; does
+    // nothing when it is made already or freed.
+    void start();
 
     // Places the view at `bounds` on a screen picture drawn at `origin`,
     // `scale` times enlarged.
@@ -76,6 +88,12 @@ class PageView : public QWidget {
     MenuProgram& program_;
     TMainForm& form_;
     QPointer<QWebEngineView> view_;
+    bool started_ = false;
+    bool freed_ = false;
+    // A navigation made before the view was.
+    QUrl waiting_;
+    PageViewPlacement placement_;
+    int scale_ = 1;
     // The load the program itself started, which goes ahead unasked.
     QUrl ownLoad_;
 };

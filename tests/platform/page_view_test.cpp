@@ -1,6 +1,17 @@
 #include "platform/PageView.h"
 
+#include "common/FolderDisc.h"
+#include "common/ScreenGeometry.h"
+#include "common/VirtualClock.h"
+#include "program/MenuProgram.h"
+#include "program/RecordingPlatform.h"
+
+#include <QWebEngineView>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
 
 using namespace quendra;
 
@@ -35,6 +46,27 @@ TEST(PageViewPlacement, OnlyThePartOverThePictureShows) {
         EXPECT_EQ(placement.shown, c.shown) << c.left << " x" << c.scale;
         EXPECT_EQ(placement.view, c.view) << c.left << " x" << c.scale;
     }
+}
+
+// Starting the page engine holds the program up; the view waits for
+// start(), and a navigation made before it waits too, so no engine runs
+// while the menu starts.
+TEST(PageViewStart, NoEngineBeforeStart) {
+    FolderDisc disc(DiscPaths(std::filesystem::temp_directory_path()));
+    std::ostringstream log;
+    RecordingPlatform platform(log);
+    VirtualClock clock;
+    MenuProgram program(platform, clock, disc);
+    QWidget window;
+    PageView view(program, &window);
+    view.navigate("http://e.invalid/loading.html");
+    MainFormControls::Browser offScreen;
+    offScreen.Left = kPageHiddenLeft;
+    view.place(QPoint(0, 0), 1, offScreen);
+    EXPECT_EQ(view.findChild<QWebEngineView*>(), nullptr);
+    view.free();
+    view.start();
+    EXPECT_EQ(view.findChild<QWebEngineView*>(), nullptr) << "a freed view is not made";
 }
 
 } // namespace
