@@ -87,7 +87,11 @@ void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     const QFont font = qtFont(Font, Smoothing);
     const QFontMetrics metrics(font);
     const QString s = fromWindows1252(text);
-    const TRect cell{x, y, clampedSum(x, metrics.horizontalAdvance(s)),
+    // The cell's width takes laying the text out, as much again as drawing
+    // it; it is needed only for a background or a cell starting left of the
+    // surface, and every frame draws many texts.
+    const bool needsWidth = Brush.Style != bsClear || x < 0;
+    const TRect cell{x, y, needsWidth ? clampedSum(x, metrics.horizontalAdvance(s)) : x,
                      clampedSum(y, cellHeight(metrics))};
     // Glyphs may overhang their cell a little (italics); a cell well off the
     // surface cannot reach it.
