@@ -30,12 +30,12 @@ std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name)
     return dir / *best;
 }
 
+} // namespace
+
 bool isDriveSpec(std::string_view s) {
     return s.size() >= 2 && s[1] == ':' &&
            ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z'));
 }
-
-} // namespace
 
 PathSteps walkPath(std::string_view path) {
     PathSteps steps;

@@ -21,6 +21,9 @@ struct PathSteps {
 };
 PathSteps walkPath(std::string_view path);
 
+// Whether a path starts with a drive letter and its colon ("c:", "D:\x").
+bool isDriveSpec(std::string_view path);
+
 // Whether a relative path ("a/../b", with '/' or '\') climbs above the
 // folder it starts from.
 inline bool climbsAboveStart(std::string_view path) {

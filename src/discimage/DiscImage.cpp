@@ -25,11 +25,6 @@ uint64_t sectorsFor(uint64_t bytes) {
     return (bytes + kSectorBytes - 1) / kSectorBytes;
 }
 
-bool isDriveSpec(std::string_view s) {
-    return s.size() >= 2 && s[1] == ':' &&
-           ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z'));
-}
-
 } // namespace
 
 struct DiscImage::Node {

@@ -15,11 +15,6 @@ bool isUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-bool isDriveSpec(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
-}
-
 // The disc address's path ("/engine/x.html", still escaped) and what follows
 // it ("?query#fragment").
 struct DiscUrl {
