@@ -1,9 +1,11 @@
-// One whole frame of the menu screen in its busiest state, against a memcpy
-// of the whole back buffer (1598 x 573 pixels). The frame runs on the demo
-// disc that the build writes beside the quendra program; the state is put
-// back before every frame, so each run draws the same picture: a drop-down
-// menu fully open with its rows, the rollover box rising with its texts,
-// the shown title panel sliding up, every tile framed and the buttons lit.
+// One whole frame of the menu screen in its busiest state, and one of a
+// still screen, each against a memcpy of the whole back buffer (1598 x 573
+// pixels). The frames run on the demo disc that the build writes beside the
+// quendra program. The busiest state is put back before every frame, so each
+// run draws the same picture: a drop-down menu fully open with its rows, the
+// rollover box rising with its texts, the shown title panel sliding up, every
+// tile framed and the buttons lit. The still screen is the menu at rest with
+// the pointer on no hot zone, as most of a running menu's frames are.
 
 #include "common/FolderDisc.h"
 #include "common/VirtualClock.h"
@@ -52,24 +54,42 @@ double memcpySeconds(size_t bytes) {
     return (threadSeconds() - start) / rounds;
 }
 
-void BM_BusiestFrame(benchmark::State& state) {
-    const fs::path disc = demoDisc();
-    if (!fs::exists(disc / "engine")) {
-        state.SkipWithError("no demo disc: build the quendra target first");
-        return;
-    }
+// The demo disc's menu started and settled: the feature panel down, the
+// strip unfolded.
+struct SettledMenu {
     std::ostringstream log;
-    RecordingPlatform platform(log);
+    RecordingPlatform platform{log};
     VirtualClock clock;
-    const FolderDisc files{DiscPaths(disc)};
-    TMainForm form(platform, clock, files, nullptr);
-    form.FormCreate();
-    form.WindowShown();
-    form.setApplicationActive(true);
+    const FolderDisc files{DiscPaths(demoDisc())};
+    TMainForm form{platform, clock, files, nullptr};
+
+    SettledMenu() {
+        form.FormCreate();
+        form.WindowShown();
+        form.setApplicationActive(true);
+        for (int i = 0; i < 40; ++i)
+            DXTimerTimer(form);
+    }
+};
+
+bool haveDemoDisc(benchmark::State& state) {
+    if (fs::exists(demoDisc() / "engine"))
+        return true;
+    state.SkipWithError("no demo disc: build the quendra target first");
+    return false;
+}
+
+double backBufferMemcpySeconds(const TMainForm& form) {
+    return memcpySeconds(size_t(form.DxDraw.SurfaceWidth()) * size_t(form.DxDraw.SurfaceHeight()) *
+                         4);
+}
+
+void BM_BusiestFrame(benchmark::State& state) {
+    if (!haveDemoDisc(state))
+        return;
+    SettledMenu menu;
+    TMainForm& form = menu.form;
     ScreenState& s = form.state;
-    // Settle: the feature panel down, the strip unfolded.
-    for (int i = 0; i < 40; ++i)
-        DXTimerTimer(form);
 
     s.selectedSlot = 2;
     s.panelState = 1;
@@ -85,8 +105,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         form.controls.menusource.rows.push_back(form.source.BlockLine(n, 1));
     const ScreenState busy = s;
 
-    const double reference =
-        memcpySeconds(size_t(form.DxDraw.SurfaceWidth()) * size_t(form.DxDraw.SurfaceHeight()) * 4);
+    const double reference = backBufferMemcpySeconds(form);
     const double start = threadSeconds();
     for (auto _ : state) {
         s = busy;
@@ -100,6 +119,24 @@ BENCHMARK(BM_BusiestFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+
+void BM_StillFrame(benchmark::State& state) {
+    if (!haveDemoDisc(state))
+        return;
+    SettledMenu menu;
+    menu.form.state.mouseX = 300;
+    menu.form.state.mouseY = 200;
+    for (int i = 0; i < 10; ++i)
+        DXTimerTimer(menu.form);
+
+    const double reference = backBufferMemcpySeconds(menu.form);
+    const double start = threadSeconds();
+    for (auto _ : state)
+        DXTimerTimer(menu.form);
+    const double seconds = threadSeconds() - start;
+    state.counters["vsMemcpy"] = seconds / double(state.iterations()) / reference;
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -82,15 +82,34 @@ void TCanvas::frame(const TRect& r, TColor color) {
 }
 
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
+    if (FrameJournal* journal = surface_.openFrame()) {
+        Description what('T');
+        // A clear brush's colour draws nothing.
+        const TColor background = Brush.Style == bsClear ? clBlack : Brush.Color();
+        what << x << y << text << std::string_view(Font.Name) << Font.Height << Font.Style
+             << Font.Color << Brush.Style << background << Smoothing;
+        // Smoothed edges blend with what they are drawn over.
+        journal->draw(
+            what.take(),
+            [this, x, y, text = std::string(text), font = Font, brush = Brush,
+             smoothing = Smoothing] { drawText(x, y, text, font, brush, smoothing); },
+            Smoothing == TextSmoothing::None);
+        return;
+    }
+    drawText(x, y, text, Font, Brush, Smoothing);
+}
+
+void TCanvas::drawText(int32_t x, int32_t y, std::string_view text, const TFont& textFont,
+                       const TBrush& brush, TextSmoothing smoothing) {
     if (surface_.empty() || text.empty())
         return;
-    const QFont font = qtFont(Font, Smoothing);
+    const QFont font = qtFont(textFont, smoothing);
     const QFontMetrics metrics(font);
     const QString s = fromWindows1252(text);
     // The cell's width takes laying the text out, as much again as drawing
     // it; it is needed only for a background or a cell starting left of the
     // surface, and every frame draws many texts.
-    const bool needsWidth = Brush.Style != bsClear || x < 0;
+    const bool needsWidth = brush.Style != bsClear || x < 0;
     const TRect cell{x, y, needsWidth ? clampedSum(x, metrics.horizontalAdvance(s)) : x,
                      clampedSum(y, cellHeight(metrics))};
     // Glyphs may overhang their cell a little (italics); a cell well off the
@@ -100,18 +119,28 @@ void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         cell.top >= clampedSum(surface_.height(), margin) || cell.right <= -margin ||
         cell.bottom <= -margin)
         return;
-    if (Brush.Style != bsClear)
-        fill(cell, Brush.Color());
+    if (brush.Style != bsClear)
+        fill(cell, brush.Color());
     QPainter* p = painter();
+    // The painter draws through pixels it was given earlier.
+    surface_.touch();
     p->setFont(font);
-    p->setPen(qtColor(Font.Color));
+    p->setPen(qtColor(textFont.Color));
     p->drawText(QPoint(x, y + metrics.ascent()), s);
 }
 
 void TCanvas::FrameRect(const TRect& r) {
     if (Brush.Style == bsClear || r.empty())
         return;
-    frame(r, Brush.Color());
+    const TColor color = Brush.Color();
+    if (FrameJournal* journal = surface_.openFrame()) {
+        Description what('F');
+        what << r << color;
+        journal->draw(
+            what.take(), [this, r, color] { frame(r, color); }, true);
+        return;
+    }
+    frame(r, color);
 }
 
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -120,8 +149,21 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const TRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (r.empty())
         return;
-    if (Brush.Style != bsClear)
-        fill(r, Brush.Color());
+    const bool filled = Brush.Style != bsClear;
+    const TColor color = filled ? Brush.Color() : clBlack;
+    if (FrameJournal* journal = surface_.openFrame()) {
+        Description what('Q');
+        what << r << filled << color;
+        journal->draw(
+            what.take(), [this, r, filled, color] { drawRectangle(r, filled, color); }, true);
+        return;
+    }
+    drawRectangle(r, filled, color);
+}
+
+void TCanvas::drawRectangle(const TRect& r, bool filled, TColor color) {
+    if (filled)
+        fill(r, color);
     frame(r, clBlack);
 }
 

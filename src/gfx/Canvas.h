@@ -69,6 +69,10 @@ class TCanvas {
     // Both cut to the surface; `r` must not be empty for `frame`.
     void fill(const TRect& r, TColor color);
     void frame(const TRect& r, TColor color);
+    // The drawings themselves, with the state they were asked with.
+    void drawText(int32_t x, int32_t y, std::string_view text, const TFont& font,
+                  const TBrush& brush, TextSmoothing smoothing);
+    void drawRectangle(const TRect& r, bool filled, TColor color);
 
     TDrawSurface& surface_;
     std::unique_ptr<QImage> image_;

@@ -86,6 +86,8 @@ bool TDXDraw::IsReadyToDraw() const {
 }
 
 void TDXDraw::Present() {
+    // What a frame drew is all in the pixels before anyone sees them.
+    backBuffer_.endFrame();
     if (output_ != nullptr && IsReadyToDraw()) {
         output_->present(backBuffer_);
     }

@@ -63,6 +63,9 @@ ShownPicture::ShownPicture(int32_t width, int32_t height)
       pixels_(size_t(width_) * size_t(height_), kOpaque) {}
 
 TRect ShownPicture::take(const TDrawSurface& backBuffer) {
+    if (backBuffer.version() == takenVersion_)
+        return {};
+    takenVersion_ = backBuffer.version();
     const int32_t width = std::min(width_, backBuffer.width());
     const int32_t height = std::min(height_, backBuffer.height());
     TRect changed{width, height, 0, 0};

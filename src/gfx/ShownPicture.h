@@ -27,6 +27,9 @@ class ShownPicture {
 
   private:
     int32_t width_, height_;
+    // The back buffer's version last taken: a buffer still in it has nothing
+    // new to show.
+    uint64_t takenVersion_ = 0;
     std::vector<uint32_t> pixels_;
 };
 

@@ -4,6 +4,7 @@
 #include "gfx/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,11 @@ namespace {
 // Larger sides are refused outright rather than tried: no picture of the disc
 // comes near it, and a bad size must not become a huge allocation.
 constexpr int32_t kMaxSide = 16384;
+
+uint64_t newVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Cuts one axis of a copy: the source span [s, s + len) must lie inside
 // [0, srcLimit) and the destination span [d, d + len) inside [0, destLimit);
@@ -81,7 +87,7 @@ void addRow(Pixel* p, int64_t count, Pixel add) {
 }
 } // namespace
 
-TDrawSurface::TDrawSurface() = default;
+TDrawSurface::TDrawSurface() : version_(newVersion()) {}
 TDrawSurface::~TDrawSurface() = default;
 
 void TDrawSurface::setSize(int32_t width, int32_t height) {
@@ -98,6 +104,30 @@ void TDrawSurface::setSize(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
     transparentKey_ = 0;
+    touch();
+}
+
+void TDrawSurface::touch() {
+    version_ = newVersion();
+}
+
+void TDrawSurface::beginFrame() {
+    journal_.begin(version_ == frameEndVersion_);
+}
+
+void TDrawSurface::endFrame() {
+    if (!journal_.recording())
+        return;
+    journal_.end();
+    ReleaseCanvas();
+    frameEndVersion_ = version_;
+}
+
+void TDrawSurface::abandonFrame() {
+    if (!journal_.recording())
+        return;
+    journal_.abandon();
+    ReleaseCanvas();
 }
 
 TCanvas& TDrawSurface::Canvas() {
@@ -111,8 +141,9 @@ void TDrawSurface::ReleaseCanvas() {
         canvas_->release();
 }
 
-void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
-              bool transparent) {
+namespace {
+void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
+                 bool transparent) {
     if (src == nullptr || x > dest.width() || y > dest.height())
         return;
     // A mirrored copy is asked for by right < left or bottom < top; nothing
@@ -142,6 +173,28 @@ void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TD
     }
 }
 
+void fillAddNow(TDrawSurface& surface, const TRect& r, Pixel add) {
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        addRow(surface.row(y) + r.left, r.width(), add);
+}
+} // namespace
+
+void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
+              bool transparent) {
+    FrameJournal* journal = dest.openFrame();
+    if (journal == nullptr || src == nullptr) {
+        drawRectNow(dest, x, y, r, src, transparent);
+        return;
+    }
+    Description what('R');
+    what << x << y << r << src << src->version() << src->transparentKey() << transparent;
+    // A copy within the surface reads what the frame drew before it.
+    journal->draw(
+        what.take(),
+        [&dest, x, y, r, src, transparent] { drawRectNow(dest, x, y, r, src, transparent); },
+        src != &dest);
+}
+
 void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
     const TColor rgb = resolveColor(color);
     if (rgb == 0 || surface.empty())
@@ -152,9 +205,17 @@ void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
     if (right <= left || bottom <= top)
         return;
 
+    const TRect cut{left, top, right, bottom};
     const Pixel add = ColorMatch(rgb);
-    for (int32_t y = top; y < bottom; ++y)
-        addRow(surface.row(y) + left, right - left, add);
+    if (FrameJournal* journal = surface.openFrame()) {
+        Description what('A');
+        what << cut << add;
+        // Adding is not repeatable: each pass brightens again.
+        journal->draw(
+            what.take(), [&surface, cut, add] { fillAddNow(surface, cut, add); }, false);
+        return;
+    }
+    fillAddNow(surface, cut, add);
 }
 
 } // namespace quendra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/Color.h"
+#include "gfx/FrameJournal.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,15 +43,42 @@ class TDrawSurface {
     // pixels is refused with Error "Surface cannot be made".
     void setSize(int32_t width, int32_t height);
 
-    Pixel* pixels() { return pixels_.data(); }
+    // Writable access counts as a change of the pixels.
+    Pixel* pixels() {
+        touch();
+        return pixels_.data();
+    }
     const Pixel* pixels() const { return pixels_.data(); }
-    Pixel* row(int32_t y) { return pixels_.data() + size_t(y) * size_t(width_); }
+    Pixel* row(int32_t y) {
+        touch();
+        return pixels_.data() + size_t(y) * size_t(width_);
+    }
     const Pixel* row(int32_t y) const { return pixels_.data() + size_t(y) * size_t(width_); }
     Pixel pixel(int32_t x, int32_t y) const { return row(y)[x] & kPixelMask; }
     void setPixel(int32_t x, int32_t y, Pixel p) { row(y)[x] = p; }
 
     Pixel transparentKey() const { return transparentKey_; }
-    void setTransparentKey(Pixel key) { transparentKey_ = key & kPixelMask; }
+    void setTransparentKey(Pixel key) {
+        touch();
+        transparentKey_ = key & kPixelMask;
+    }
+
+    // Changes whenever the pixels, size or key may have changed; no two
+    // surfaces of the process ever share a version.
+    uint64_t version() const { return version_; }
+    void touch();
+
+    // Frames drawn into this surface between beginFrame and endFrame are
+    // compared drawing by drawing with the previous frame, and one that draws
+    // what it drew leaves the pixels alone. endFrame runs whatever still waits
+    // (nothing when the frame repeated the previous one); abandonFrame ends a
+    // frame cut short by an error.
+    void beginFrame();
+    void endFrame();
+    void abandonFrame();
+    // The frame's journal while a frame is open, else null: drawings into the
+    // surface go through it then.
+    FrameJournal* openFrame() { return journal_.recording() ? &journal_ : nullptr; }
 
     bool systemMemory() const { return systemMemory_; }
     void setSystemMemory(bool value) { systemMemory_ = value; }
@@ -66,6 +94,9 @@ class TDrawSurface {
     std::vector<Pixel> pixels_;
     Pixel transparentKey_ = 0;
     bool systemMemory_ = false;
+    uint64_t version_ = 0;
+    uint64_t frameEndVersion_ = 0;
+    FrameJournal journal_;
     std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -125,11 +125,15 @@ void DXTimerTimer(TMainForm& form) {
     if (!form.DxDraw.IsReadyToDraw())
         return;
     TDrawSurface& back = form.DxDraw.BackBuffer();
+    // A frame that draws what the previous one drew costs no pixel work.
+    back.beginFrame();
     // An error ends the frame where it happened, without presenting it; the
     // next tick starts a whole new frame.
     try {
         drawFrame(form, back);
+        back.endFrame();
     } catch (...) {
+        back.abandonFrame();
         back.ReleaseCanvas();
         throw;
     }
