@@ -85,6 +85,42 @@ void addRow(Pixel* p, int64_t count, Pixel add) {
     for (; i < count; ++i)
         p[i] = addSaturated(p[i], add);
 }
+
+void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
+                 bool transparent) {
+    if (src == nullptr || x > dest.width() || y > dest.height())
+        return;
+    // A mirrored copy is asked for by right < left or bottom < top; nothing
+    // here needs one, so such a rectangle draws nothing.
+    if (r.right < r.left || r.bottom < r.top)
+        return;
+
+    int64_t sx = r.left, sy = r.top, dx = x, dy = y;
+    int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+    clipAxis(sx, dx, w, src->width(), dest.width());
+    clipAxis(sy, dy, h, src->height(), dest.height());
+    if (w <= 0 || h <= 0)
+        return;
+
+    const Pixel key = src->transparentKey();
+    // A copy within one surface may overlap; walk the rows from the far end
+    // when the destination lies below the source.
+    const bool upward = src == &dest && dy > sy;
+    for (int64_t i = 0; i < h; ++i) {
+        int64_t row = upward ? h - 1 - i : i;
+        const Pixel* s = src->row(int32_t(sy + row)) + sx;
+        Pixel* d = dest.row(int32_t(dy + row)) + dx;
+        if (transparent)
+            copyRowKeyed(d, s, w, key);
+        else
+            std::memmove(d, s, size_t(w) * sizeof(Pixel));
+    }
+}
+
+void fillAddNow(TDrawSurface& surface, const TRect& r, Pixel add) {
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        addRow(surface.row(y) + r.left, r.width(), add);
+}
 } // namespace
 
 TDrawSurface::TDrawSurface() : version_(newVersion()) {}
@@ -140,44 +176,6 @@ void TDrawSurface::ReleaseCanvas() {
     if (canvas_)
         canvas_->release();
 }
-
-namespace {
-void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
-                 bool transparent) {
-    if (src == nullptr || x > dest.width() || y > dest.height())
-        return;
-    // A mirrored copy is asked for by right < left or bottom < top; nothing
-    // here needs one, so such a rectangle draws nothing.
-    if (r.right < r.left || r.bottom < r.top)
-        return;
-
-    int64_t sx = r.left, sy = r.top, dx = x, dy = y;
-    int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
-    clipAxis(sx, dx, w, src->width(), dest.width());
-    clipAxis(sy, dy, h, src->height(), dest.height());
-    if (w <= 0 || h <= 0)
-        return;
-
-    const Pixel key = src->transparentKey();
-    // A copy within one surface may overlap; walk the rows from the far end
-    // when the destination lies below the source.
-    const bool upward = src == &dest && dy > sy;
-    for (int64_t i = 0; i < h; ++i) {
-        int64_t row = upward ? h - 1 - i : i;
-        const Pixel* s = src->row(int32_t(sy + row)) + sx;
-        Pixel* d = dest.row(int32_t(dy + row)) + dx;
-        if (transparent)
-            copyRowKeyed(d, s, w, key);
-        else
-            std::memmove(d, s, size_t(w) * sizeof(Pixel));
-    }
-}
-
-void fillAddNow(TDrawSurface& surface, const TRect& r, Pixel add) {
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        addRow(surface.row(y) + r.left, r.width(), add);
-}
-} // namespace
 
 void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
               bool transparent) {
