@@ -70,8 +70,10 @@ void TCanvas::fill(const TRect& r, TColor color) {
     if (right <= left || bottom <= top)
         return;
     const Pixel p = ColorMatch(color);
-    for (int32_t y = top; y < bottom; ++y)
-        std::fill(surface_.row(y) + left, surface_.row(y) + right, p);
+    for (int32_t y = top; y < bottom; ++y) {
+        Pixel* row = surface_.row(y);
+        std::fill(row + left, row + right, p);
+    }
 }
 
 void TCanvas::frame(const TRect& r, TColor color) {
@@ -82,21 +84,16 @@ void TCanvas::frame(const TRect& r, TColor color) {
 }
 
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-    if (FrameJournal* journal = surface_.openFrame()) {
-        Description what('T');
-        // A clear brush's colour draws nothing.
-        const TColor background = Brush.Style == bsClear ? clBlack : Brush.Color();
-        what << x << y << text << std::string_view(Font.Name) << Font.Height << Font.Style
-             << Font.Color << Brush.Style << background << Smoothing;
-        // Smoothed edges blend with what they are drawn over.
-        journal->draw(
-            what.take(),
-            [this, x, y, text = std::string(text), font = Font, brush = Brush,
-             smoothing = Smoothing] { drawText(x, y, text, font, brush, smoothing); },
-            Smoothing == TextSmoothing::None);
-        return;
-    }
-    drawText(x, y, text, Font, Brush, Smoothing);
+    // A clear brush's colour draws nothing.
+    const TColor background = Brush.Style == bsClear ? clBlack : Brush.Color();
+    // Smoothed edges blend with what they are drawn over.
+    surface_.draw((Description('T')
+                   << x << y << text << std::string_view(Font.Name) << Font.Height << Font.Style
+                   << Font.Color << Brush.Style << background << Smoothing)
+                      .take(),
+                  [this, x, y, text = std::string(text), font = Font, brush = Brush,
+                   smoothing = Smoothing] { drawText(x, y, text, font, brush, smoothing); },
+                  Smoothing == TextSmoothing::None);
 }
 
 void TCanvas::drawText(int32_t x, int32_t y, std::string_view text, const TFont& textFont,
@@ -133,14 +130,8 @@ void TCanvas::FrameRect(const TRect& r) {
     if (Brush.Style == bsClear || r.empty())
         return;
     const TColor color = Brush.Color();
-    if (FrameJournal* journal = surface_.openFrame()) {
-        Description what('F');
-        what << r << color;
-        journal->draw(
-            what.take(), [this, r, color] { frame(r, color); }, true);
-        return;
-    }
-    frame(r, color);
+    surface_.draw((Description('F') << r << color).take(), [this, r, color] { frame(r, color); },
+                  true);
 }
 
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -151,14 +142,8 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return;
     const bool filled = Brush.Style != bsClear;
     const TColor color = filled ? Brush.Color() : clBlack;
-    if (FrameJournal* journal = surface_.openFrame()) {
-        Description what('Q');
-        what << r << filled << color;
-        journal->draw(
-            what.take(), [this, r, filled, color] { drawRectangle(r, filled, color); }, true);
-        return;
-    }
-    drawRectangle(r, filled, color);
+    surface_.draw((Description('Q') << r << filled << color).take(),
+                  [this, r, filled, color] { drawRectangle(r, filled, color); }, true);
 }
 
 void TCanvas::drawRectangle(const TRect& r, bool filled, TColor color) {

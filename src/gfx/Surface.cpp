@@ -88,7 +88,7 @@ void addRow(Pixel* p, int64_t count, Pixel add) {
 
 void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
                  bool transparent) {
-    if (src == nullptr || x > dest.width() || y > dest.height())
+    if (x > dest.width() || y > dest.height())
         return;
     // A mirrored copy is asked for by right < left or bottom < top; nothing
     // here needs one, so such a rectangle draws nothing.
@@ -103,13 +103,15 @@ void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const
         return;
 
     const Pixel key = src->transparentKey();
+    Pixel* const destPixels = dest.pixels();
+    const int64_t destWidth = dest.width();
     // A copy within one surface may overlap; walk the rows from the far end
     // when the destination lies below the source.
     const bool upward = src == &dest && dy > sy;
     for (int64_t i = 0; i < h; ++i) {
         int64_t row = upward ? h - 1 - i : i;
         const Pixel* s = src->row(int32_t(sy + row)) + sx;
-        Pixel* d = dest.row(int32_t(dy + row)) + dx;
+        Pixel* d = destPixels + (dy + row) * destWidth + dx;
         if (transparent)
             copyRowKeyed(d, s, w, key);
         else
@@ -118,8 +120,9 @@ void drawRectNow(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const
 }
 
 void fillAddNow(TDrawSurface& surface, const TRect& r, Pixel add) {
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        addRow(surface.row(y) + r.left, r.width(), add);
+    Pixel* const pixels = surface.pixels();
+    for (int64_t y = r.top; y < r.bottom; ++y)
+        addRow(pixels + y * surface.width() + r.left, r.width(), add);
 }
 } // namespace
 
@@ -159,6 +162,13 @@ void TDrawSurface::endFrame() {
     frameEndVersion_ = version_;
 }
 
+void TDrawSurface::draw(std::string description, FrameJournal::Drawing drawing, bool repeatable) {
+    if (journal_.recording())
+        journal_.draw(std::move(description), std::move(drawing), repeatable);
+    else
+        drawing();
+}
+
 void TDrawSurface::abandonFrame() {
     if (!journal_.recording())
         return;
@@ -179,18 +189,14 @@ void TDrawSurface::ReleaseCanvas() {
 
 void DrawRect(TDrawSurface& dest, int32_t x, int32_t y, const TRect& r, const TDrawSurface* src,
               bool transparent) {
-    FrameJournal* journal = dest.openFrame();
-    if (journal == nullptr || src == nullptr) {
-        drawRectNow(dest, x, y, r, src, transparent);
+    if (src == nullptr)
         return;
-    }
-    Description what('R');
-    what << x << y << r << src << src->version() << src->transparentKey() << transparent;
     // A copy within the surface reads what the frame drew before it.
-    journal->draw(
-        what.take(),
-        [&dest, x, y, r, src, transparent] { drawRectNow(dest, x, y, r, src, transparent); },
-        src != &dest);
+    dest.draw((Description('R') << x << y << r << src << src->version() << src->transparentKey()
+                                << transparent)
+                  .take(),
+              [&dest, x, y, r, src, transparent] { drawRectNow(dest, x, y, r, src, transparent); },
+              src != &dest);
 }
 
 void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
@@ -205,15 +211,9 @@ void FillAdd(TDrawSurface& surface, const TRect& r, TColor color) {
 
     const TRect cut{left, top, right, bottom};
     const Pixel add = ColorMatch(rgb);
-    if (FrameJournal* journal = surface.openFrame()) {
-        Description what('A');
-        what << cut << add;
-        // Adding is not repeatable: each pass brightens again.
-        journal->draw(
-            what.take(), [&surface, cut, add] { fillAddNow(surface, cut, add); }, false);
-        return;
-    }
-    fillAddNow(surface, cut, add);
+    // Adding is not repeatable: each pass brightens again.
+    surface.draw((Description('A') << cut << add).take(),
+                 [&surface, cut, add] { fillAddNow(surface, cut, add); }, false);
 }
 
 } // namespace quendra

@@ -76,9 +76,9 @@ class TDrawSurface {
     void beginFrame();
     void endFrame();
     void abandonFrame();
-    // The frame's journal while a frame is open, else null: drawings into the
-    // surface go through it then.
-    FrameJournal* openFrame() { return journal_.recording() ? &journal_ : nullptr; }
+    // Every drawing into the surface comes here with its description: inside
+    // a frame it goes to the frame's journal, outside one it runs at once.
+    void draw(std::string description, FrameJournal::Drawing drawing, bool repeatable);
 
     bool systemMemory() const { return systemMemory_; }
     void setSystemMemory(bool value) { systemMemory_ = value; }
