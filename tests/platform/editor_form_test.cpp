@@ -1,4 +1,4 @@
-#include "platform/EditorForm.h"
+#include "platform/editor/EditorForm.h"
 
 #include "common/FolderDisc.h"
 #include "common/VirtualClock.h"

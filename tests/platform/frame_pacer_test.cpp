@@ -1,5 +1,5 @@
 #include "gfx/DXTimer.h"
-#include "platform/FramePacer.h"
+#include "platform/window/FramePacer.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/GifImageWidget.h"
+#include "platform/banners/GifImageWidget.h"
 
 #include "common/VirtualClock.h"
 #include "gif/GifBuilder.h"

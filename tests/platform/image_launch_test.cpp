@@ -1,5 +1,5 @@
 #include "discimage/DiscImage.h"
-#include "platform/ImageLaunch.h"
+#include "platform/launch/ImageLaunch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

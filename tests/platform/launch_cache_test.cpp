@@ -1,6 +1,6 @@
 #include "common/Error.h"
 #include "discimage/DiscImage.h"
-#include "platform/LaunchCache.h"
+#include "platform/launch/LaunchCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/MountedDisc.h"
+#include "platform/disc/MountedDisc.h"
 
 #include <gtest/gtest.h>
 

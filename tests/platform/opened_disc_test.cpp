@@ -1,5 +1,5 @@
 #include "common/Error.h"
-#include "platform/OpenedDisc.h"
+#include "platform/disc/OpenedDisc.h"
 
 #include <gtest/gtest.h>
 

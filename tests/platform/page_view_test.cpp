@@ -1,4 +1,4 @@
-#include "platform/PageView.h"
+#include "platform/pages/PageView.h"
 
 #include "common/FolderDisc.h"
 #include "common/ScreenGeometry.h"

@@ -1,6 +1,6 @@
 #include "formats/Rtf.h"
 #include "gfx/Fonts.h"
-#include "platform/ReadmePrinter.h"
+#include "platform/readme/ReadmePrinter.h"
 
 #include <gtest/gtest.h>
 

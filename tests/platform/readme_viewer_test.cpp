@@ -1,6 +1,6 @@
 #include "formats/Rtf.h"
-#include "platform/ReadmeDocument.h"
-#include "platform/ReadmeViewer.h"
+#include "platform/readme/ReadmeDocument.h"
+#include "platform/readme/ReadmeViewer.h"
 
 #include <gtest/gtest.h>
 

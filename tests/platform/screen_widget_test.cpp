@@ -1,4 +1,4 @@
-#include "platform/ScreenWidget.h"
+#include "platform/window/ScreenWidget.h"
 
 #include "common/ScreenGeometry.h"
 #include "gfx/Surface.h"

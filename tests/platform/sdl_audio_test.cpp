@@ -1,5 +1,5 @@
 #include "formats/Wave.h"
-#include "platform/SdlAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "sound/BuiltinSounds.h"
 #include "sound/DXSound.h"
 #include "sound/WaveList.h"

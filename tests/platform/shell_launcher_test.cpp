@@ -1,7 +1,7 @@
 #include "common/DiscFiles.h"
 #include "common/FolderDisc.h"
-#include "platform/OwnEnvironment.h"
-#include "platform/ShellLauncher.h"
+#include "platform/launch/OwnEnvironment.h"
+#include "platform/launch/ShellLauncher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/StopSignals.h"
+#include "platform/window/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

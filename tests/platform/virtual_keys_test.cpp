@@ -1,4 +1,4 @@
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

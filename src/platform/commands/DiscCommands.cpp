@@ -1,0 +1,47 @@
+#include "platform/commands/DiscCommands.h"
+
+#include "check/DiscCheck.h"
+#include "common/Error.h"
+#include "platform/disc/DemoDisc.h"
+#include "platform/disc/OpenedDisc.h"
+#include "program/Titles.h"
+
+#include <memory>
+
+namespace quendra {
+
+int runCheckCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<DiscFileAccess> disc;
+    try {
+        disc = openDiscToStart(discLocation(options, err));
+    } catch (const Error& e) {
+        err << "quendra check: " << e.message() << "\n";
+        return 2;
+    }
+    return runCheck(*disc, out, err);
+}
+
+int runTitlesCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    std::vector<ListedDisc> listed;
+    for (const std::string& location : options.titleDiscs) {
+        try {
+            const std::unique_ptr<DiscFileAccess> disc = openDiscToStart(location);
+            DiscDataList list;
+            LoadDiscData(list, *disc, kDiscDataFile);
+            listed.push_back({location, discTitles(list)});
+        } catch (const Error& e) {
+            err << "quendra titles: " << e.message() << "\n";
+            status = 2;
+        }
+    }
+    if (options.json) {
+        out << titlesJson(listed) << "\n";
+    } else {
+        for (const ListedDisc& disc : listed)
+            writeTitleLines(out, disc.disc, disc.titles);
+    }
+    return status;
+}
+
+} // namespace quendra

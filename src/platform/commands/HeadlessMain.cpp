@@ -1,0 +1,61 @@
+#include "platform/commands/HeadlessMain.h"
+
+#include "gfx/Canvas.h"
+#include "platform/window/ClientImage.h"
+#include "platform/editor/PictureFile.h"
+#include "platform/readme/ReadmePrinter.h"
+#include "program/HeadlessDriver.h"
+#include "program/MenuProgram.h"
+#include "program/RecordingPlatform.h"
+#include "program/ScriptError.h"
+
+#include <QGuiApplication>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace quendra {
+
+int runHeadless(const Options& options, const DiscFileAccess& disc, int argc, char** argv) {
+    // Text is drawn with Qt's rasteriser, which needs a GUI application even
+    // without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    std::ifstream file(options.script, std::ios::binary);
+    if (!file) {
+        std::cerr << "quendra: cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+
+    try {
+        auto commands = parseScript(text.str());
+        RecordingPlatform platform(std::cout);
+        VirtualClock clock;
+        MenuProgram program(platform, clock, disc, nullptr, loadPictureFile);
+        TMainForm& form = program.form();
+        form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
+        connectHeadlessBannerViews(form);
+        // The print dialog confirms at once; each print becomes a PDF file.
+        int prints = 0;
+        platform.onPrint = [&prints](const RichText& text, const std::string& jobTitle) {
+            printReadmeToPdf(text, jobTitle, headlessPrintFile(++prints));
+        };
+        program.windowShown();
+        auto shot = [&form](const std::string& file) {
+            if (!clientImage(form).save(QString::fromStdString(file), "PNG"))
+                throw std::runtime_error("cannot write " + file);
+        };
+        HeadlessDriver driver(program, platform, clock, std::cout, options.fps, shot);
+        driver.run(commands);
+    } catch (const ScriptError& e) {
+        std::cerr << "quendra: " << options.script << ": " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace quendra

@@ -1,0 +1,62 @@
+#include "platform/disc/MountedDisc.h"
+
+#include "common/FolderDisc.h"
+#include "discdata/DiscData.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+bool isOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+std::string unescaped(std::string_view field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) &&
+            isOctalDigit(field[i + 2]) && isOctalDigit(field[i + 3])) {
+            out +=
+                char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<fs::path> mountPoints(std::string_view table) {
+    std::vector<fs::path> points;
+    std::istringstream lines{std::string(table)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string device, point;
+        if (fields >> device >> point)
+            points.emplace_back(unescaped(point));
+    }
+    return points;
+}
+
+std::optional<fs::path> mountedCoverDisc() {
+    const char* injected = std::getenv("QUENDRA_MOUNTS");
+    std::ifstream in(injected && *injected ? injected : "/proc/self/mounts", std::ios::binary);
+    std::stringstream table;
+    table << in.rdbuf();
+    const std::vector<fs::path> points = mountPoints(table.str());
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
+        if (FolderDisc(DiscPaths(*point)).isFile(kDiscDataFile))
+            return *point;
+    }
+    return std::nullopt;
+}
+
+} // namespace quendra
