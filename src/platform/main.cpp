@@ -1,10 +1,10 @@
 #include "common/Error.h"
 #include "form/MainForm.h"
-#include "platform/disc/DemoDisc.h"
 #include "platform/commands/DiscCommands.h"
 #include "platform/commands/HeadlessMain.h"
-#include "platform/disc/OpenedDisc.h"
 #include "platform/commands/WindowMain.h"
+#include "platform/disc/DemoDisc.h"
+#include "platform/disc/OpenedDisc.h"
 #include "program/CommandLine.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "platform/commands/HeadlessMain.h"
 
 #include "gfx/Canvas.h"
-#include "platform/window/ClientImage.h"
 #include "platform/editor/PictureFile.h"
 #include "platform/readme/ReadmePrinter.h"
+#include "platform/window/ClientImage.h"
 #include "program/HeadlessDriver.h"
 #include "program/MenuProgram.h"
 #include "program/RecordingPlatform.h"

@@ -5,8 +5,8 @@
 #include "form/MainForm.h"
 #include "input/ShellOpen.h"
 #include "pages/PageAddress.h"
-#include "platform/pages/DiscScheme.h"
 #include "platform/launch/OwnEnvironment.h"
+#include "platform/pages/DiscScheme.h"
 #include "program/MenuProgram.h"
 
 #include <QCoreApplication>

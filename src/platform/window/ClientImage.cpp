@@ -1,8 +1,8 @@
 #include "platform/window/ClientImage.h"
 
 #include "form/MainForm.h"
-#include "platform/window/Curtains.h"
 #include "platform/banners/GifImageWidget.h"
+#include "platform/window/Curtains.h"
 
 #include <QPainter>
 
