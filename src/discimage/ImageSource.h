@@ -11,6 +11,8 @@
 
 namespace quendra {
 
+class TrackReader;
+
 // One directory record of the image's file system, as libcdio reads it.
 struct ImageRecord {
     // The name as libcdio gives it (Joliet or Rock Ridge name when there is
@@ -26,7 +28,8 @@ struct ImageRecord {
 
 // An opened disc image: an ISO 9660 file of 2048-byte sectors, or raw CD
 // sectors (a .bin alone, or the data track of a .cue, .nrg or .toc image),
-// whose file system libiso9660 reads.
+// whose file system libiso9660 reads. A .ccd or .mds sheet opens the .img or
+// .mdf beside it.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".
@@ -43,11 +46,16 @@ class ImageSource {
     // '/', "" for the root) without "." and "..", or nothing when libiso9660
     // cannot read it.
     std::optional<std::vector<ImageRecord>> readFolder(const std::string& recordedPath) const;
-    // Reads `count` 2048-byte sectors from `lsn`; false when any is unreadable.
+    // Reads `count` 2048-byte sectors of the data track from `lsn`; false
+    // when any is unreadable.
     bool readSectors(uint32_t lsn, uint32_t count, char* out) const;
-    // No sector of the image lies at or past this one. Raw sectors are larger
-    // than 2048 bytes, so the bound holds for both layouts.
-    uint64_t sectorLimit() const { return length_ / 2048; }
+    // No sector of the data track lies at or past this one: the track's end
+    // where a sheet places it, else the file's length in 2048-byte sectors
+    // (raw sectors are larger, so the bound holds for both layouts).
+    uint64_t sectorLimit() const;
+    // From now on, sectors are read where the image's sheet places its data
+    // track rather than where libiso9660 found it.
+    void readFrom(std::unique_ptr<TrackReader> track);
 
     // The volume identifier, trailing blanks removed.
     const std::string& volumeIdentifier() const { return volumeIdentifier_; }
@@ -60,6 +68,7 @@ class ImageSource {
     // Whether the sectors are raw CD sectors rather than 2048-byte ones.
     bool raw_;
     std::string volumeIdentifier_;
+    std::unique_ptr<TrackReader> track_;
 };
 
 } // namespace quendra

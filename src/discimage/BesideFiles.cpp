@@ -1,0 +1,48 @@
+#include "discimage/BesideFiles.h"
+
+#include "common/Text.h"
+
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+bool isFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<fs::path> namedInFolder(const fs::path& folder, std::string_view name) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (sameText(it->path().filename().string(), name) && isFile(it->path()))
+            return it->path();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> fileBeside(const fs::path& sheet, std::string_view named) {
+    if (named.empty())
+        return std::nullopt;
+    const fs::path folder = sheet.parent_path();
+    if (const fs::path exact = folder / fs::path(std::string(named)); isFile(exact))
+        return exact;
+    const size_t separator = named.find_last_of("/\\");
+    const std::string_view last =
+        separator == std::string_view::npos ? named : named.substr(separator + 1);
+    if (last.empty())
+        return std::nullopt;
+    return namedInFolder(folder, last);
+}
+
+std::optional<fs::path> sameNameBeside(const fs::path& file, std::string_view extension) {
+    return namedInFolder(file.parent_path(), file.stem().string() + std::string(extension));
+}
+
+} // namespace quendra
