@@ -3,7 +3,6 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "discimage/CdioLog.h"
-#include "discimage/ImageNames.h"
 
 #include <cdio/cdio.h>
 #include <cdio/iso9660.h>
@@ -13,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,31 +23,6 @@ namespace {
 // How far into a raw CD image without a cue sheet the first volume
 // descriptor may lie: a sector's header and sync, with room to spare.
 constexpr uint16_t kRawImageFuzz = 64;
-
-ImageRecord toRecord(const iso9660_stat_t& stat) {
-    ImageRecord record;
-    record.recordedName = stat.filename;
-    record.name = imageEntryName(stat.filename, stat.rr.b3_rock == yep);
-    record.folder = stat.type == iso9660_stat_s::_STAT_DIR;
-    record.lsn = stat.lsn;
-    record.size = stat.size;
-    return record;
-}
-
-// The usable records of a libcdio folder list, which it frees.
-std::vector<ImageRecord> takeRecords(CdioISO9660FileList_t* list) {
-    std::vector<ImageRecord> records;
-    for (CdioListNode_t* node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
-        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
-        if (!stat || !usableEntryName(stat->filename))
-            continue;
-        ImageRecord record = toRecord(*stat);
-        if (usableEntryName(record.name))
-            records.push_back(std::move(record));
-    }
-    iso9660_filelist_free(list);
-    return records;
-}
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -208,23 +183,6 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
 
 ImageSource::~ImageSource() {
     iso9660_close(iso_);
-}
-
-ImageRecord ImageSource::root() const {
-    iso9660_stat_t* stat = iso9660_ifs_stat(iso_, "/");
-    if (!stat)
-        return {};
-    ImageRecord record = toRecord(*stat);
-    iso9660_stat_free(stat);
-    return record;
-}
-
-std::optional<std::vector<ImageRecord>>
-ImageSource::readFolder(const std::string& recordedPath) const {
-    CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
-    if (!list)
-        return std::nullopt;
-    return takeRecords(list);
 }
 
 bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {

@@ -5,28 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace quendra {
 
-// One directory record of the image's file system, as libcdio reads it.
-struct ImageRecord {
-    // The name as libcdio gives it (Joliet or Rock Ridge name when there is
-    // one, else the plain ISO 9660 name with its version); the image's own
-    // lookups need it spelled so.
-    std::string recordedName;
-    // The name the disc's files are known by.
-    std::string name;
-    bool folder = false;
-    uint32_t lsn = 0;
-    uint32_t size = 0;
-};
-
 // An opened disc image: an ISO 9660 file of 2048-byte sectors, or raw CD
 // sectors (a .bin alone, or the data track of a .cue, .nrg or .toc image),
-// whose file system libiso9660 reads.
+// whose sector layout libiso9660 finds.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".
@@ -37,12 +22,6 @@ class ImageSource {
     ImageSource(const ImageSource&) = delete;
     ImageSource& operator=(const ImageSource&) = delete;
 
-    // The root folder's record.
-    ImageRecord root() const;
-    // The records of the folder at `recordedPath` (recorded names joined by
-    // '/', "" for the root) without "." and "..", or nothing when libiso9660
-    // cannot read it.
-    std::optional<std::vector<ImageRecord>> readFolder(const std::string& recordedPath) const;
     // Reads `count` 2048-byte sectors from `lsn`; false when any is unreadable.
     bool readSectors(uint32_t lsn, uint32_t count, char* out) const;
     // No sector of the image lies at or past this one. Raw sectors are larger
