@@ -5,7 +5,6 @@
 #include "discimage/BesideFiles.h"
 #include "discimage/CdioLog.h"
 #include "discimage/CueSheet.h"
-#include "discimage/ImageNames.h"
 #include "discimage/TocSheet.h"
 #include "discimage/TrackReader.h"
 
@@ -17,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -27,35 +27,13 @@ namespace {
 // How far into a raw CD image without a cue sheet the first volume
 // descriptor may lie: a sector's header and sync, with room to spare.
 constexpr uint16_t kRawImageFuzz = 64;
+// The primary volume descriptor, and its volume identifier.
 constexpr uint32_t kVolumeDescriptorSector = 16;
+constexpr size_t kVolumeIdOffset = 40;
+constexpr size_t kVolumeIdBytes = 32;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
 constexpr size_t kMaxSheetRead = (1u << 20) + 1;
-
-ImageRecord toRecord(const iso9660_stat_t& stat) {
-    ImageRecord record;
-    record.recordedName = stat.filename;
-    record.name = imageEntryName(stat.filename, stat.rr.b3_rock == yep);
-    record.folder = stat.type == iso9660_stat_s::_STAT_DIR;
-    record.lsn = stat.lsn;
-    record.size = stat.size;
-    return record;
-}
-
-// The usable records of a libcdio folder list, which it frees.
-std::vector<ImageRecord> takeRecords(CdioISO9660FileList_t* list) {
-    std::vector<ImageRecord> records;
-    for (CdioListNode_t* node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
-        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
-        if (!stat || !usableEntryName(stat->filename))
-            continue;
-        ImageRecord record = toRecord(*stat);
-        if (usableEntryName(record.name))
-            records.push_back(std::move(record));
-    }
-    iso9660_filelist_free(list);
-    return records;
-}
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -80,9 +58,8 @@ uint64_t fileLength(const fs::path& file) {
     throw Error(image.string() + " is not a disc image: " + why);
 }
 
-std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw,
-                                         uint64_t fuzz = kRawImageFuzz) {
-    iso9660_t* iso = raw ? iso9660_open_fuzzy_ext(image.c_str(), ISO_EXTENSION_ALL, fuzz)
+std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
+    iso9660_t* iso = raw ? iso9660_open_fuzzy_ext(image.c_str(), ISO_EXTENSION_ALL, kRawImageFuzz)
                          : iso9660_open_ext(image.c_str(), ISO_EXTENSION_ALL);
     if (!iso)
         return nullptr;
@@ -121,17 +98,13 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     auto track = TrackReader::open(*file, place);
     if (!track)
         notAnImage(sheet, "it names " + place.file + ", which cannot be read");
-    // libiso9660 reads the folders from the same file: its search for the
-    // volume descriptor has to reach as far into the file as the track lies,
-    // and must find it where the sheet places it.
-    auto source = openIsoFile(*file, true, place.offset / place.layout.sectorBytes + kRawImageFuzz);
-    std::string byTrack(2 * ISO_BLOCKSIZE, '\0');
-    if (!source || !track->read(kVolumeDescriptorSector, 1, byTrack.data()) ||
-        !source->readSectors(kVolumeDescriptorSector, 1, byTrack.data() + ISO_BLOCKSIZE) ||
-        byTrack.compare(0, ISO_BLOCKSIZE, byTrack, ISO_BLOCKSIZE, ISO_BLOCKSIZE) != 0)
+    std::string descriptor(ISO_BLOCKSIZE, '\0');
+    if (!track->read(kVolumeDescriptorSector, 1, descriptor.data()) ||
+        descriptor.compare(0, 6,
+                           "\x01"
+                           "CD001") != 0)
         notAnImage(sheet, "its data track holds no ISO 9660 file system");
-    source->readFrom(std::move(track));
-    return source;
+    return std::make_unique<ImageSource>(std::move(track));
 }
 
 // A CloneCD control file or an Alcohol 120% descriptor holds no sectors:
@@ -226,29 +199,17 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
     free(id);
 }
 
+ImageSource::ImageSource(std::unique_ptr<TrackReader> track)
+    : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)) {
+    std::string descriptor(ISO_BLOCKSIZE, '\0');
+    if (track_->read(kVolumeDescriptorSector, 1, descriptor.data()))
+        volumeIdentifier_ =
+            withoutTrailingBlanks(descriptor.substr(kVolumeIdOffset, kVolumeIdBytes));
+}
+
 ImageSource::~ImageSource() {
-    iso9660_close(iso_);
-}
-
-ImageRecord ImageSource::root() const {
-    iso9660_stat_t* stat = iso9660_ifs_stat(iso_, "/");
-    if (!stat)
-        return {};
-    ImageRecord record = toRecord(*stat);
-    iso9660_stat_free(stat);
-    return record;
-}
-
-std::optional<std::vector<ImageRecord>>
-ImageSource::readFolder(const std::string& recordedPath) const {
-    CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
-    if (!list)
-        return std::nullopt;
-    return takeRecords(list);
-}
-
-void ImageSource::readFrom(std::unique_ptr<TrackReader> track) {
-    track_ = std::move(track);
+    if (iso_)
+        iso9660_close(iso_);
 }
 
 uint64_t ImageSource::sectorLimit() const {
