@@ -141,8 +141,7 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
          }},
         {"one .bin per track, with audio tracks",
          [](const Source& s, const fs::path& f) {
-             toBinCue(s, f, "--mode2 --pregap 150 --audio 2", "Cover (Track 1).bin",
-                      "Cover.cue");
+             toBinCue(s, f, "--mode2 --pregap 150 --audio 2", "Cover (Track 1).bin", "Cover.cue");
              EXPECT_TRUE(fs::exists(f / "Cover (Track 3).bin"));
              return f / "Cover.cue";
          }},
@@ -220,8 +219,8 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
         int index = 0;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(source.name) + ": " + c.what);
-            const fs::path folder = path(std::string("out-") + source.name[0] + "-" +
-                                         std::to_string(index++));
+            const fs::path folder =
+                path(std::string("out-") + source.name[0] + "-" + std::to_string(index++));
             const fs::path image = c.make(source, folder);
             // From another folder, so that nothing is found by the working
             // folder.
