@@ -163,16 +163,20 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
             if (!quoted(next()))
                 bad("has a " + word + " without a file name");
             const std::string name = words[++i].substr(1);
-            std::optional<uint64_t> start = nextByte.emplace(name, 0).first->second;
+            // A DATAFILE goes on where the track before it left its file; a
+            // FILE says where in the file its data starts. Either may add a
+            // byte offset.
+            std::optional<uint64_t> start =
+                dataFile ? nextByte.emplace(name, 0).first->second : std::optional<uint64_t>(0);
             if (next().starts_with('#')) {
                 start = plainNumber(std::string_view(next()).substr(1));
                 if (!start)
                     bad("has an offset it cannot read");
                 ++i;
             }
-            // A FILE names where in it the track's data starts; a DATAFILE
-            // starts at its offset.
-            uint64_t unit = dataFile ? 1 : 4;
+            if (!start)
+                bad("does not say where the data of " + name + " starts");
+            const uint64_t unit = dataFile ? 1 : 4;
             if (!dataFile) {
                 const auto from = amount(next());
                 if (!from)
@@ -185,8 +189,6 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
                 length = given->value * (given->sectors ? mode->layout.sectorBytes : unit);
                 ++i;
             }
-            if (!start)
-                bad("does not say where the data of " + name + " starts");
             if (mode->data && !fileSeen) {
                 place = DataTrackPlace{name, *start, mode->layout, std::nullopt};
                 if (length)
