@@ -14,8 +14,8 @@ namespace {
 
 void check(const DataTrackPlace& place) {
     const SectorLayout layout = place.layout;
-    const bool known = layout.sectorBytes == 2048 || layout.sectorBytes == 2336 ||
-                       layout.sectorBytes == 2352;
+    const bool known =
+        layout.sectorBytes == 2048 || layout.sectorBytes == 2336 || layout.sectorBytes == 2352;
     if (!known || layout.payloadOffset + 2048 > layout.sectorBytes || place.file.empty())
         std::abort();
 }
