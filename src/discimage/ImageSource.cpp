@@ -5,6 +5,7 @@
 #include "discimage/BesideFiles.h"
 #include "discimage/CdioLog.h"
 #include "discimage/CueSheet.h"
+#include "discimage/RawTrackPlace.h"
 #include "discimage/TocSheet.h"
 #include "discimage/TrackReader.h"
 
@@ -71,6 +72,14 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     return std::make_unique<ImageSource>(iso, fileLength(image), raw);
 }
 
+// Whether the track's sector 16 is a primary volume descriptor: type 1,
+// then the standard's identifier.
+bool holdsVolume(const TrackReader& track) {
+    std::string descriptor(ISO_BLOCKSIZE, '\0');
+    return track.read(kVolumeDescriptorSector, 1, descriptor.data()) && descriptor[0] == 1 &&
+           descriptor.compare(1, 5, "CD001") == 0;
+}
+
 // The text of a sheet, cut where no sheet would go on (the parsers refuse
 // what is that long).
 std::string sheetText(const fs::path& sheet) {
@@ -98,13 +107,20 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     auto track = TrackReader::open(*file, place);
     if (!track)
         notAnImage(sheet, "it names " + place.file + ", which cannot be read");
-    std::string descriptor(ISO_BLOCKSIZE, '\0');
-    if (!track->read(kVolumeDescriptorSector, 1, descriptor.data()) ||
-        descriptor.compare(0, 6,
-                           "\x01"
-                           "CD001") != 0)
+    if (!holdsVolume(*track))
         notAnImage(sheet, "its data track holds no ISO 9660 file system");
     return std::make_unique<ImageSource>(std::move(track));
+}
+
+// Raw CD sectors without a sheet: where the first sector's header places the
+// track, else where libiso9660's search for the volume descriptor finds it.
+std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
+    if (const auto place = rawTrackPlace(image)) {
+        auto track = TrackReader::open(image, *place);
+        if (track && holdsVolume(*track))
+            return std::make_unique<ImageSource>(std::move(track));
+    }
+    return openIsoFile(image, true);
 }
 
 // A CloneCD control file or an Alcohol 120% descriptor holds no sectors:
@@ -180,11 +196,11 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
         source = openImageBeside(image, extension == ".ccd");
     } else if (extension == ".bin") {
         const auto cue = sameNameBeside(image, ".cue");
-        source = cue ? openSheetImage(*cue, cueSheetDataTrack) : openIsoFile(image, true);
+        source = cue ? openSheetImage(*cue, cueSheetDataTrack) : openRawSectors(image);
     } else {
         source = openIsoFile(image, false);
         if (!source)
-            source = openIsoFile(image, true);
+            source = openRawSectors(image);
     }
     if (!source)
         notAnImage(image, "it holds no ISO 9660 file system");

@@ -160,7 +160,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
                     sameText(word, "AUDIOFILE")) &&
                    mode) {
             const bool dataFile = sameText(word, "DATAFILE");
-            if (!quoted(next()))
+            if (!quoted(next()) || next().size() == 1)
                 bad("has a " + word + " without a file name");
             const std::string name = words[++i].substr(1);
             // A DATAFILE goes on where the track before it left its file; a

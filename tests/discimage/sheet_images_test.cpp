@@ -139,6 +139,11 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              fs::remove(f / "disc.cue");
              return f / "disc.bin";
          }},
+        {"the data track's .bin of a set opened alone, with a stored pregap",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--pregap 150 --audio 1", "Cover (Track 1).bin", "Cover.cue");
+             return f / "Cover (Track 1).bin";
+         }},
         {"one .bin per track, with audio tracks",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--mode2 --pregap 150 --audio 2", "Cover (Track 1).bin", "Cover.cue");
