@@ -25,14 +25,25 @@ std::optional<fs::path> namedInFolder(const fs::path& folder, std::string_view n
     return std::nullopt;
 }
 
+// Whether a path named by a sheet stays in or below the sheet's folder: an
+// image from elsewhere has no business reading this machine's other files.
+bool staysBeside(const fs::path& relative) {
+    if (relative.has_root_path())
+        return false;
+    for (const fs::path& part : relative)
+        if (part == "..")
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<fs::path> fileBeside(const fs::path& sheet, std::string_view named) {
     if (named.empty())
         return std::nullopt;
     const fs::path folder = sheet.parent_path();
-    if (const fs::path exact = folder / fs::path(std::string(named)); isFile(exact))
-        return exact;
+    if (const fs::path relative(named); staysBeside(relative) && isFile(folder / relative))
+        return folder / relative;
     const size_t separator = named.find_last_of("/\\");
     const std::string_view last =
         separator == std::string_view::npos ? named : named.substr(separator + 1);

@@ -7,10 +7,11 @@
 namespace quendra {
 
 // The file a sheet names, found as a user's copy of the image holds it:
-// the name as written (relative to the sheet's folder), else a file of the
-// sheet's folder whose name is the last part of it (after a '/' or '\') in
-// any letter case. Sheets written on Windows often differ from the files
-// in case, or name them by a path of the machine that wrote them.
+// the name as written, relative to the sheet's folder and not leaving it,
+// else a file of the sheet's folder whose name is the last part of it
+// (after a '/' or '\') in any letter case. Sheets written on Windows often
+// differ from the files in case, or name them by a path of the machine
+// that wrote them.
 std::optional<std::filesystem::path> fileBeside(const std::filesystem::path& sheet,
                                                 std::string_view named);
 

@@ -94,6 +94,18 @@ TEST_F(BadSheets, EachGivesOneClearMessage) {
                                        "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
          },
          "its data track holds no ISO 9660 file system"},
+        {"a data file outside the sheet's folder",
+         [] {
+             return sheet("sub/up.cue", "FILE \"../disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                                        "    INDEX 01 00:00:00\n");
+         },
+         "it names ../disc.bin, which is missing"},
+        {"a data file by a path of this machine",
+         [] {
+             return sheet("sub/abs.toc",
+                          "TRACK MODE1_RAW\nDATAFILE \"" + path("disc.bin").string() + "\"\n");
+         },
+         "it names " + path("disc.bin").string() + ", which is missing"},
         {"a TOC file naming a missing file",
          [] { return sheet("lost.toc", "CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"gone.bin\"\n"); },
          "it names gone.bin, which is missing"},
