@@ -31,8 +31,13 @@ std::string reportName(const DiscFileAccess& disc, std::string_view spelled) {
     return name;
 }
 
-bool discFileExists(const DiscFileAccess& disc, std::string_view spelled) {
-    return disc.isFile(spelled);
+std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled) {
+    const auto entry = disc.find(spelled);
+    if (!entry || entry->folder)
+        return " not found";
+    if (entry->pastImageEnd)
+        return " lies past the end of the disc image (is the image cut short?)";
+    return {};
 }
 
 } // namespace quendra

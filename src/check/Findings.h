@@ -34,8 +34,10 @@ void sortFindings(std::vector<Finding>& findings);
 // with '/' for '\'.
 std::string reportName(const DiscFileAccess& disc, std::string_view spelled);
 
-// Whether the name resolves, as the program resolves it, to a file (not a
-// folder) of the disc.
-bool discFileExists(const DiscFileAccess& disc, std::string_view spelled);
+// What keeps the name from resolving, as the program resolves it, to a file
+// (not a folder) of the disc whose bytes can be read, written as the end of a
+// finding: " not found", or " lies past the end of the disc image ..." for a
+// file of an image cut short; "" when nothing does.
+std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled);
 
 } // namespace quendra

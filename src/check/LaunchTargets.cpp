@@ -8,9 +8,12 @@ namespace quendra {
 namespace {
 
 // A program the shell is asked to open: an address goes to the browser, any
-// other name must be a file of the disc.
-bool programFound(const CheckedDisc& disc, const std::string& name) {
-    return !name.empty() && (isAddress(name) || discFileExists(disc.files, name));
+// other name must be a readable file of the disc. What keeps it from opening,
+// as the end of a finding, or "".
+std::string programProblem(const CheckedDisc& disc, const std::string& name) {
+    if (name.empty())
+        return " not found";
+    return isAddress(name) ? std::string() : discFileProblem(disc.files, name);
 }
 
 // Line 7 of a title block is the second line of its large title, and the
@@ -34,16 +37,18 @@ void checkTitleBlock(CheckedDisc& disc, int32_t n, int32_t begin) {
         disc.atLine(begin + 5, "installer" + block +
                                    " is empty: write \"no\" to leave the title out of the "
                                    "Demos menu");
-    else if (installer != "no" && !programFound(disc, installer))
-        disc.atLine(begin + 5, "installer " + inQuotes(installer) + block + " not found");
+    else if (const std::string problem = installer == "no" ? "" : programProblem(disc, installer);
+             !problem.empty())
+        disc.atLine(begin + 5, "installer " + inQuotes(installer) + block + problem);
 
     const std::string& second = *disc.lineAt(begin + 7);
-    if (second != "no" && looksLikeFileName(second) && !programFound(disc, "Exes/" + second))
-        disc.atLine(begin + 7, "program " + inQuotes("Exes/" + second) + block + " not found");
+    if (second != "no" && looksLikeFileName(second))
+        if (const std::string problem = programProblem(disc, "Exes/" + second); !problem.empty())
+            disc.atLine(begin + 7, "program " + inQuotes("Exes/" + second) + block + problem);
 
     const std::string& readme = *disc.lineAt(begin + 8);
-    if (!discFileExists(disc.files, readme))
-        disc.atLine(begin + 8, "readme " + inQuotes(readme) + block + " not found");
+    if (const std::string problem = discFileProblem(disc.files, readme); !problem.empty())
+        disc.atLine(begin + 8, "readme " + inQuotes(readme) + block + problem);
 }
 
 void checkPairPrograms(CheckedDisc& disc, const PairSection& section) {
@@ -55,17 +60,17 @@ void checkPairPrograms(CheckedDisc& disc, const PairSection& section) {
             continue;
         }
         const std::string& program = *disc.lineAt(row.valueLine);
-        if (!program.empty() && !programFound(disc, program))
+        if (const std::string problem = program.empty() ? "" : programProblem(disc, program);
+            !problem.empty())
             disc.atLine(row.valueLine,
-                        std::string(section.menu) + " program " + inQuotes(program) + " not found");
+                        std::string(section.menu) + " program " + inQuotes(program) + problem);
     }
 }
 
 // A page path is joined to the current directory text; a "#part" only picks
 // a place in the page.
-bool pageFound(const CheckedDisc& disc, const std::string& target) {
-    const std::string page = target.substr(0, target.find('#'));
-    return discFileExists(disc.files, page);
+std::string pageProblem(const CheckedDisc& disc, const std::string& target) {
+    return discFileProblem(disc.files, target.substr(0, target.find('#')));
 }
 
 void checkTargets(CheckedDisc& disc, const NumberedSection& section) {
@@ -86,11 +91,11 @@ void checkTargets(CheckedDisc& disc, const NumberedSection& section) {
             disc.atLine(line + 2, menu + " menu entry " + inQuotes(*disc.lineAt(line + 1)) +
                                       " has an empty target: choosing it does nothing");
         else if (target->size() > 4 && target->starts_with("*X")) {
-            if (!programFound(disc, target->substr(2)))
-                disc.atLine(line + 2,
-                            menu + " program " + inQuotes(target->substr(2)) + " not found");
-        } else if (!pageFound(disc, *target))
-            disc.atLine(line + 2, menu + " page " + inQuotes(*target) + " not found");
+            if (const std::string problem = programProblem(disc, target->substr(2));
+                !problem.empty())
+                disc.atLine(line + 2, menu + " program " + inQuotes(target->substr(2)) + problem);
+        } else if (const std::string problem = pageProblem(disc, *target); !problem.empty())
+            disc.atLine(line + 2, menu + " page " + inQuotes(*target) + problem);
     }
 }
 
@@ -106,9 +111,11 @@ void checkBannerCommands(CheckedDisc& disc) {
         else if (command->empty())
             disc.atLine(line + 1, "banner " + std::to_string(k) +
                                       " has an empty command: a click does nothing");
-        else if (!command->starts_with("htt") && !programFound(disc, *command))
-            disc.atLine(line + 1, "banner " + std::to_string(k) + " program " + inQuotes(*command) +
-                                      " not found");
+        else if (const std::string problem =
+                     command->starts_with("htt") ? "" : programProblem(disc, *command);
+                 !problem.empty())
+            disc.atLine(line + 1,
+                        "banner " + std::to_string(k) + " program " + inQuotes(*command) + problem);
     }
 }
 

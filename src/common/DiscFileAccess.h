@@ -22,6 +22,9 @@ struct DiscEntry {
     bool folder = false;
     // The file's length in bytes; 0 for a folder.
     uint64_t size = 0;
+    // A file of a disc image whose bytes lie, at least in part, past the end
+    // of the image (one cut short): it is listed but cannot be read.
+    bool pastImageEnd = false;
 };
 
 // Every read of a disc's files goes through this, whether the disc is a folder

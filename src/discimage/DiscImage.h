@@ -8,17 +8,21 @@
 namespace quendra {
 
 class ImageSource;
-struct ImageRecord;
+class ImageTree;
+struct TreeNode;
 
 // A disc kept as an image file: an ISO 9660 file (levels 1 to 3, Joliet and
-// Rock Ridge names), or a CD image (.cue with its .bin, a raw .bin, .nrg,
+// Rock Ridge names, Rock Ridge's moved deep folders in their places, files of
+// several extents), or a CD image (.cue with its .bin, a raw .bin, .nrg,
 // .toc) with an ISO 9660 data track. Its files are found exactly as a
 // folder's are; a path may also start at the image's root with '\' or '/'.
 // Drive letters and paths of this machine name nothing on an image.
 class DiscImage : public DiscFileAccess {
   public:
-    // Throws Error "<image> is not a disc image: <why>" when the file cannot
-    // be read, holds no ISO 9660 file system, or its root folder cannot be read.
+    // Reads the image's whole tree. Throws Error "<image> is not a disc
+    // image: <why>" when the file cannot be read, holds no ISO 9660 file
+    // system, its root folder cannot be read, or it lists more entries than
+    // a disc can hold.
     static std::unique_ptr<DiscImage> open(const std::filesystem::path& image);
     ~DiscImage() override;
 
@@ -36,19 +40,15 @@ class DiscImage : public DiscFileAccess {
     uint64_t imageSize() const;
 
   private:
-    struct Node;
-    DiscImage(std::filesystem::path image, std::unique_ptr<ImageSource> source);
+    DiscImage(std::filesystem::path image, std::unique_ptr<ImageSource> source,
+              std::unique_ptr<ImageTree> tree);
 
-    const Node* locate(std::string_view spelled) const;
-    // The folder's entries, read from the image on first use; nothing when
-    // they cannot be read.
-    const std::vector<Node>* childrenOf(const Node& folder) const;
-    bool fitsImage(uint32_t lsn, uint64_t size) const;
-    static DiscEntry entryOf(const Node& node);
+    const TreeNode* locate(std::string_view spelled) const;
+    static DiscEntry entryOf(const TreeNode& node, std::string path);
 
     std::filesystem::path image_;
     std::unique_ptr<ImageSource> source_;
-    std::unique_ptr<Node> root_;
+    std::unique_ptr<ImageTree> tree_;
 };
 
 } // namespace quendra

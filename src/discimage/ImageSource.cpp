@@ -2,8 +2,12 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "discimage/BesideFiles.h"
 #include "discimage/CdioLog.h"
-#include "discimage/ImageNames.h"
+#include "discimage/CueSheet.h"
+#include "discimage/RawTrackPlace.h"
+#include "discimage/TocSheet.h"
+#include "discimage/TrackReader.h"
 
 #include <cdio/cdio.h>
 #include <cdio/iso9660.h>
@@ -13,6 +17,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,31 +28,13 @@ namespace {
 // How far into a raw CD image without a cue sheet the first volume
 // descriptor may lie: a sector's header and sync, with room to spare.
 constexpr uint16_t kRawImageFuzz = 64;
-
-ImageRecord toRecord(const iso9660_stat_t& stat) {
-    ImageRecord record;
-    record.recordedName = stat.filename;
-    record.name = imageEntryName(stat.filename, stat.rr.b3_rock == yep);
-    record.folder = stat.type == iso9660_stat_s::_STAT_DIR;
-    record.lsn = stat.lsn;
-    record.size = stat.size;
-    return record;
-}
-
-// The usable records of a libcdio folder list, which it frees.
-std::vector<ImageRecord> takeRecords(CdioISO9660FileList_t* list) {
-    std::vector<ImageRecord> records;
-    for (CdioListNode_t* node = _cdio_list_begin(list); node; node = _cdio_list_node_next(node)) {
-        const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
-        if (!stat || !usableEntryName(stat->filename))
-            continue;
-        ImageRecord record = toRecord(*stat);
-        if (usableEntryName(record.name))
-            records.push_back(std::move(record));
-    }
-    iso9660_filelist_free(list);
-    return records;
-}
+// The primary volume descriptor, and its volume identifier.
+constexpr uint32_t kVolumeDescriptorSector = 16;
+constexpr size_t kVolumeIdOffset = 40;
+constexpr size_t kVolumeIdBytes = 32;
+// One byte more than the sheet parsers take, so they can tell a sheet that
+// is too long.
+constexpr size_t kMaxSheetRead = (1u << 20) + 1;
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -72,34 +59,6 @@ uint64_t fileLength(const fs::path& file) {
     throw Error(image.string() + " is not a disc image: " + why);
 }
 
-// The files a cue sheet's FILE lines (or a TOC file's FILE and DATAFILE
-// lines) name, as written: quoted, or up to the next blank.
-std::vector<std::string> sheetFiles(const fs::path& sheet) {
-    std::vector<std::string> files;
-    std::ifstream in(sheet);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos)
-            continue;
-        size_t keyword = 0;
-        if (line.compare(start, 5, "FILE ") == 0)
-            keyword = 5;
-        else if (line.compare(start, 9, "DATAFILE ") == 0)
-            keyword = 9;
-        else
-            continue;
-        const size_t from = line.find_first_not_of(" \t", start + keyword);
-        if (from == std::string::npos)
-            continue;
-        const bool quoted = line[from] == '"';
-        const size_t begin = from + (quoted ? 1 : 0);
-        const size_t end = line.find_first_of(quoted ? "\"" : " \t\r", begin);
-        files.push_back(line.substr(begin, end == std::string::npos ? end : end - begin));
-    }
-    return files;
-}
-
 std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     iso9660_t* iso = raw ? iso9660_open_fuzzy_ext(image.c_str(), ISO_EXTENSION_ALL, kRawImageFuzz)
                          : iso9660_open_ext(image.c_str(), ISO_EXTENSION_ALL);
@@ -113,41 +72,89 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
     return std::make_unique<ImageSource>(iso, fileLength(image), raw);
 }
 
-// A CD image is checked by libcdio's driver for its kind, which must find a
-// data track first; the file system is then read through libiso9660 from the
-// file holding that track, whose sector layout it finds itself. (libcdio's
-// own walker of a CD image's folders follows a damaged record into a null
-// pointer; its walker of image files checks for one.)
-std::unique_ptr<ImageSource> openCdImage(const fs::path& image, driver_id_t driver) {
-    std::vector<std::string> files;
-    if (driver != DRIVER_NRG) {
-        files = sheetFiles(image);
-        for (const std::string& name : files) {
-            std::error_code ec;
-            if (!fs::is_regular_file(image.parent_path() / name, ec))
-                notAnImage(image, "it names " + name + ", which is missing");
-        }
+// Whether the track's sector 16 is a primary volume descriptor: type 1,
+// then the standard's identifier.
+bool holdsVolume(const TrackReader& track) {
+    std::string descriptor(ISO_BLOCKSIZE, '\0');
+    return track.read(kVolumeDescriptorSector, 1, descriptor.data()) && descriptor[0] == 1 &&
+           descriptor.compare(1, 5, "CD001") == 0;
+}
+
+// The text of a sheet, cut where no sheet would go on (the parsers refuse
+// what is that long).
+std::string sheetText(const fs::path& sheet) {
+    std::ifstream in(sheet, std::ios::binary);
+    std::string text(kMaxSheetRead, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    return text;
+}
+
+// A cue sheet or TOC file: we read the sheet and the data track's sectors
+// ourselves, as libcdio's drivers take one file per image only, named after
+// the sheet, and resolve a TOC file's names against the working folder.
+std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
+                                            DataTrackPlace (*dataTrack)(std::string_view)) {
+    DataTrackPlace place;
+    try {
+        place = dataTrack(sheetText(sheet));
+    } catch (const Error& e) {
+        notAnImage(sheet, e.message());
     }
-    CdIo_t* cdio = cdio_open(image.c_str(), driver);
+    const auto file = fileBeside(sheet, place.file);
+    if (!file)
+        notAnImage(sheet, "it names " + place.file + ", which is missing");
+    auto track = TrackReader::open(*file, place);
+    if (!track)
+        notAnImage(sheet, "it names " + place.file + ", which cannot be read");
+    if (!holdsVolume(*track))
+        notAnImage(sheet, "its data track holds no ISO 9660 file system");
+    return std::make_unique<ImageSource>(std::move(track));
+}
+
+// Raw CD sectors without a sheet: where the first sector's header places the
+// track, else where libiso9660's search for the volume descriptor finds it.
+std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
+    if (const auto place = rawTrackPlace(image)) {
+        auto track = TrackReader::open(image, *place);
+        if (track && holdsVolume(*track))
+            return std::make_unique<ImageSource>(std::move(track));
+    }
+    return openIsoFile(image, true);
+}
+
+// A CloneCD control file or an Alcohol 120% descriptor holds no sectors:
+// they lie in the image of the same name beside it, which is opened instead.
+std::unique_ptr<ImageSource> openImageBeside(const fs::path& control, bool cloneCd) {
+    const std::string extension = cloneCd ? ".img" : ".mdf";
+    const auto image = sameNameBeside(control, extension);
+    if (!image)
+        notAnImage(control, std::string(cloneCd ? "it is a CloneCD control file"
+                                                : "it is an Alcohol 120% descriptor") +
+                                ": open the " + extension + " image beside it (" +
+                                control.stem().string() + extension + " is missing)");
+    return ImageSource::open(*image);
+}
+
+// An NRG image is checked by libcdio's driver, which must find a data track
+// first; the file system is then read through libiso9660, which finds the
+// sector layout itself.
+std::unique_ptr<ImageSource> openNrgImage(const fs::path& image) {
+    CdIo_t* cdio = cdio_open(image.c_str(), DRIVER_NRG);
     if (!cdio) {
         const std::string why = lastCdioMessage();
-        const char* kind = driver == DRIVER_NRG      ? "an NRG image"
-                           : driver == DRIVER_CDRDAO ? "a TOC file"
-                                                     : "a cue sheet";
-        notAnImage(image, std::string("libcdio cannot read it as ") + kind +
-                              (why.empty() ? "" : " (" + why + ")"));
+        notAnImage(image, "libcdio cannot read it as an NRG image" +
+                              (why.empty() ? std::string() : " (" + why + ")"));
     }
     const track_t first = cdio_get_first_track_num(cdio);
-    const bool dataFirst = first != CDIO_INVALID_TRACK &&
-                           cdio_get_track_format(cdio, first) == TRACK_FORMAT_DATA &&
+    const track_format_t format =
+        first == CDIO_INVALID_TRACK ? TRACK_FORMAT_ERROR : cdio_get_track_format(cdio, first);
+    const bool dataFirst = (format == TRACK_FORMAT_DATA || format == TRACK_FORMAT_XA) &&
                            cdio_get_track_lsn(cdio, first) == 0;
     cdio_destroy(cdio);
     if (!dataFirst)
         notAnImage(image, "its first track is not a data track");
-    const fs::path data = driver == DRIVER_NRG ? image
-                          : files.empty()      ? fs::path()
-                                               : image.parent_path() / files.front();
-    auto source = data.empty() ? nullptr : openIsoFile(data, true);
+    auto source = openIsoFile(image, true);
     if (!source)
         notAnImage(image, "its data track holds no ISO 9660 file system");
     return source;
@@ -172,26 +179,28 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
     if (const std::string why = unreadable(image); !why.empty())
         notAnImage(image, why);
 
-    // A cue sheet, an NRG and a TOC file go to the driver made for them. A
-    // .bin goes to its cue sheet when one lies beside it, else it is read as
-    // raw sectors; anything else is first read as 2048-byte sectors.
+    // A cue sheet and a TOC file place the data track; an NRG goes to
+    // libcdio's driver for it; a CloneCD or Alcohol 120% sheet stands for the
+    // image beside it. A .bin goes to its cue sheet when one lies beside it,
+    // else it is read as raw sectors; anything else is first read as
+    // 2048-byte sectors.
     const std::string extension = lowerExtension(image);
     std::unique_ptr<ImageSource> source;
     if (extension == ".cue") {
-        source = openCdImage(image, DRIVER_BINCUE);
-    } else if (extension == ".nrg") {
-        source = openCdImage(image, DRIVER_NRG);
+        source = openSheetImage(image, cueSheetDataTrack);
     } else if (extension == ".toc") {
-        source = openCdImage(image, DRIVER_CDRDAO);
+        source = openSheetImage(image, tocDataTrack);
+    } else if (extension == ".nrg") {
+        source = openNrgImage(image);
+    } else if (extension == ".ccd" || extension == ".mds") {
+        source = openImageBeside(image, extension == ".ccd");
     } else if (extension == ".bin") {
-        fs::path cue = image;
-        std::error_code ec;
-        cue.replace_extension(".cue");
-        source = fs::exists(cue, ec) ? openCdImage(cue, DRIVER_BINCUE) : openIsoFile(image, true);
+        const auto cue = sameNameBeside(image, ".cue");
+        source = cue ? openSheetImage(*cue, cueSheetDataTrack) : openRawSectors(image);
     } else {
         source = openIsoFile(image, false);
         if (!source)
-            source = openIsoFile(image, true);
+            source = openRawSectors(image);
     }
     if (!source)
         notAnImage(image, "it holds no ISO 9660 file system");
@@ -206,28 +215,26 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
     free(id);
 }
 
+ImageSource::ImageSource(std::unique_ptr<TrackReader> track)
+    : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)) {
+    std::string descriptor(ISO_BLOCKSIZE, '\0');
+    if (track_->read(kVolumeDescriptorSector, 1, descriptor.data()))
+        volumeIdentifier_ =
+            withoutTrailingBlanks(descriptor.substr(kVolumeIdOffset, kVolumeIdBytes));
+}
+
 ImageSource::~ImageSource() {
-    iso9660_close(iso_);
+    if (iso_)
+        iso9660_close(iso_);
 }
 
-ImageRecord ImageSource::root() const {
-    iso9660_stat_t* stat = iso9660_ifs_stat(iso_, "/");
-    if (!stat)
-        return {};
-    ImageRecord record = toRecord(*stat);
-    iso9660_stat_free(stat);
-    return record;
-}
-
-std::optional<std::vector<ImageRecord>>
-ImageSource::readFolder(const std::string& recordedPath) const {
-    CdioISO9660FileList_t* list = iso9660_ifs_readdir(iso_, ("/" + recordedPath).c_str());
-    if (!list)
-        return std::nullopt;
-    return takeRecords(list);
+uint64_t ImageSource::sectorLimit() const {
+    return track_ ? track_->sectors() : length_ / ISO_BLOCKSIZE;
 }
 
 bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {
+    if (track_)
+        return track_->read(lsn, count, out);
     // libiso9660 reads several raw sectors as one run of bytes, headers and
     // parity included, so those are read one at a time.
     const uint32_t step = raw_ ? 1 : count;

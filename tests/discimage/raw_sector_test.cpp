@@ -1,5 +1,6 @@
-// Raw mode 1 sectors as iso2bincue writes them: the layout, the EDC and the
-// two Reed-Solomon parities, each checked by arithmetic of its own.
+// Raw mode 1 and mode 2 form 1 sectors as iso2bincue writes them: the
+// layout, the EDC and the two Reed-Solomon parities, each checked by
+// arithmetic of its own.
 
 #include "RawSector.h"
 
@@ -41,6 +42,31 @@ bool codeWordHolds(const Field& field, const std::vector<uint8_t>& word) {
     return plain == 0 && weighted == 0;
 }
 
+// From the header on, 1118 two-byte words (1032 of data and EDC, 43 x 2 of
+// P parity) in two byte planes, each a set of P and Q code words.
+void expectParityHolds(const Field& field, const std::array<uint8_t, kRawBytes>& sector) {
+    const uint8_t* words = sector.data() + kHeaderOffset;
+    for (size_t plane = 0; plane < 2; ++plane) {
+        // P: the 43 columns of 24 words, with two P words below each.
+        for (size_t column = 0; column < 43; ++column) {
+            std::vector<uint8_t> word;
+            for (size_t row = 0; row < 26; ++row)
+                word.push_back(words[2 * (43 * row + column) + plane]);
+            EXPECT_TRUE(codeWordHolds(field, word)) << "P column " << column;
+        }
+        // Q: the 26 diagonals through the 26 rows of 43 words, with two Q
+        // words after each.
+        for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
+            std::vector<uint8_t> word;
+            for (size_t step = 0; step < 43; ++step)
+                word.push_back(words[2 * ((44 * step + 43 * diagonal) % 1118) + plane]);
+            word.push_back(words[2 * (1118 + diagonal) + plane]);
+            word.push_back(words[2 * (1118 + 26 + diagonal) + plane]);
+            EXPECT_TRUE(codeWordHolds(field, word)) << "Q diagonal " << diagonal;
+        }
+    }
+}
+
 std::array<uint8_t, kUserBytes> userData(uint32_t seed) {
     std::array<uint8_t, kUserBytes> user{};
     for (size_t i = 0; i < user.size(); ++i)
@@ -56,33 +82,39 @@ TEST(RawSector, EdcIsTheCdRomCrc) {
 
 TEST(RawSector, HeaderCarriesAddressAndMode) {
     struct Case {
-        uint32_t lba;
+        int32_t lba;
         uint8_t minute, second, frame;
     };
-    const Case cases[] = {{0, 0x00, 0x02, 0x00},
+    const Case cases[] = {{-150, 0x00, 0x00, 0x00},
+                          {-1, 0x00, 0x01, 0x74},
+                          {0, 0x00, 0x02, 0x00},
                           {16, 0x00, 0x02, 0x16},
                           {74, 0x00, 0x02, 0x74},
                           {4350, 0x01, 0x00, 0x00},
                           {333000 - 150 - 1, 0x73, 0x59, 0x74}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lba);
-        const auto sector = mode1Sector(c.lba, userData(c.lba));
-        EXPECT_EQ(sector[0], 0x00);
-        for (size_t i = 1; i < 11; ++i)
-            EXPECT_EQ(sector[i], 0xFF);
-        EXPECT_EQ(sector[11], 0x00);
-        EXPECT_EQ(sector[kHeaderOffset], c.minute);
-        EXPECT_EQ(sector[kHeaderOffset + 1], c.second);
-        EXPECT_EQ(sector[kHeaderOffset + 2], c.frame);
-        EXPECT_EQ(sector[kHeaderOffset + 3], 1);
+        for (int mode : {1, 2}) {
+            const auto user = userData(uint32_t(c.lba));
+            const auto sector =
+                mode == 1 ? mode1Sector(c.lba, user) : mode2Form1Sector(c.lba, user);
+            EXPECT_EQ(sector[0], 0x00);
+            for (size_t i = 1; i < 11; ++i)
+                EXPECT_EQ(sector[i], 0xFF);
+            EXPECT_EQ(sector[11], 0x00);
+            EXPECT_EQ(sector[kHeaderOffset], c.minute);
+            EXPECT_EQ(sector[kHeaderOffset + 1], c.second);
+            EXPECT_EQ(sector[kHeaderOffset + 2], c.frame);
+            EXPECT_EQ(sector[kHeaderOffset + 3], mode);
+        }
     }
 }
 
 TEST(RawSector, UserDataEdcAndParityHold) {
     const Field field;
-    for (uint32_t lba : {0u, 17u, 1234u, 99999u}) {
+    for (int32_t lba : {0, 17, 1234, 99999}) {
         SCOPED_TRACE(lba);
-        const auto user = userData(lba);
+        const auto user = userData(uint32_t(lba));
         const auto sector = mode1Sector(lba, user);
         EXPECT_TRUE(std::equal(user.begin(), user.end(), sector.begin() + kUserOffset));
         const uint32_t code = edc(std::span(sector.data(), kEdcOffset));
@@ -90,29 +122,28 @@ TEST(RawSector, UserDataEdcAndParityHold) {
         EXPECT_EQ(sector[kEdcOffset + 3], uint8_t(code >> 24));
         for (size_t i = kEdcOffset + 4; i < kPParityOffset; ++i)
             EXPECT_EQ(sector[i], 0);
+        expectParityHolds(field, sector);
+    }
+}
 
-        // From the header on, 1118 two-byte words (1032 of data and EDC,
-        // 43 x 2 of P parity) in two byte planes.
-        const uint8_t* words = sector.data() + kHeaderOffset;
-        for (size_t plane = 0; plane < 2; ++plane) {
-            // P: the 43 columns of 24 words, with two P words below each.
-            for (size_t column = 0; column < 43; ++column) {
-                std::vector<uint8_t> word;
-                for (size_t row = 0; row < 26; ++row)
-                    word.push_back(words[2 * (43 * row + column) + plane]);
-                EXPECT_TRUE(codeWordHolds(field, word)) << "P column " << column;
-            }
-            // Q: the 26 diagonals through the 26 rows of 43 words, with two Q
-            // words after each.
-            for (size_t diagonal = 0; diagonal < 26; ++diagonal) {
-                std::vector<uint8_t> word;
-                for (size_t step = 0; step < 43; ++step)
-                    word.push_back(words[2 * ((44 * step + 43 * diagonal) % 1118) + plane]);
-                word.push_back(words[2 * (1118 + diagonal) + plane]);
-                word.push_back(words[2 * (1118 + 26 + diagonal) + plane]);
-                EXPECT_TRUE(codeWordHolds(field, word)) << "Q diagonal " << diagonal;
-            }
-        }
+TEST(RawSector, Mode2Form1UserDataEdcAndParityHold) {
+    const Field field;
+    for (int32_t lba : {0, 17, 1234, 99999}) {
+        SCOPED_TRACE(lba);
+        const auto user = userData(uint32_t(lba));
+        auto sector = mode2Form1Sector(lba, user);
+        // The subheader of a data sector, twice.
+        const uint8_t subheader[] = {0, 0, 0x08, 0, 0, 0, 0x08, 0};
+        EXPECT_TRUE(std::equal(std::begin(subheader), std::end(subheader),
+                               sector.begin() + kSubheaderOffset));
+        EXPECT_TRUE(std::equal(user.begin(), user.end(), sector.begin() + kMode2UserOffset));
+        const uint32_t code =
+            edc(std::span(sector.data() + kSubheaderOffset, kMode2EdcOffset - kSubheaderOffset));
+        EXPECT_EQ(sector[kMode2EdcOffset], uint8_t(code));
+        EXPECT_EQ(sector[kMode2EdcOffset + 3], uint8_t(code >> 24));
+        // The parity holds with the header taken as zero.
+        std::fill_n(sector.begin() + kHeaderOffset, 4, uint8_t(0));
+        expectParityHolds(field, sector);
     }
 }
 

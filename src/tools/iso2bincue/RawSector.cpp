@@ -72,21 +72,56 @@ uint32_t edc(std::span<const uint8_t> bytes) {
     return value;
 }
 
-std::array<uint8_t, kRawBytes> mode1Sector(uint32_t lba,
-                                           std::span<const uint8_t, kUserBytes> user) {
+namespace {
+
+// The sync pattern and the header: the sector's minute:second:frame address
+// and its mode.
+std::array<uint8_t, kRawBytes> startSector(int32_t lba, uint8_t mode) {
     std::array<uint8_t, kRawBytes> sector{};
     std::fill(sector.begin() + 1, sector.begin() + 11, uint8_t(0xFF));
-    const uint32_t address = lba + kLeadInSectors;
+    const uint32_t address = uint32_t(lba + int32_t(kLeadInSectors));
     sector[kHeaderOffset] = bcd(address / (60 * 75));
     sector[kHeaderOffset + 1] = bcd((address / 75) % 60);
     sector[kHeaderOffset + 2] = bcd(address % 75);
-    sector[kHeaderOffset + 3] = 1;
-    std::copy(user.begin(), user.end(), sector.begin() + kUserOffset);
-    const uint32_t code = edc(std::span(sector.data(), kEdcOffset));
+    sector[kHeaderOffset + 3] = mode;
+    return sector;
+}
+
+void writeEdc(std::array<uint8_t, kRawBytes>& sector, size_t from, size_t at) {
+    const uint32_t code = edc(std::span(sector.data() + from, at - from));
     for (int i = 0; i < 4; ++i)
-        sector[kEdcOffset + size_t(i)] = uint8_t(code >> (8 * i));
+        sector[at + size_t(i)] = uint8_t(code >> (8 * i));
+}
+
+void writeParity(std::array<uint8_t, kRawBytes>& sector) {
     parity(sector.data() + kHeaderOffset, 86, 24, 2, 86, sector.data() + kPParityOffset);
     parity(sector.data() + kHeaderOffset, 52, 43, 86, 88, sector.data() + kQParityOffset);
+}
+
+} // namespace
+
+std::array<uint8_t, kRawBytes> mode1Sector(int32_t lba, std::span<const uint8_t, kUserBytes> user) {
+    auto sector = startSector(lba, 1);
+    std::copy(user.begin(), user.end(), sector.begin() + kUserOffset);
+    writeEdc(sector, 0, kEdcOffset);
+    writeParity(sector);
+    return sector;
+}
+
+std::array<uint8_t, kRawBytes> mode2Form1Sector(int32_t lba,
+                                                std::span<const uint8_t, kUserBytes> user) {
+    auto sector = startSector(lba, 2);
+    // File 0, channel 0, submode "data", no coding; written twice.
+    sector[kSubheaderOffset + 2] = sector[kSubheaderOffset + 6] = 0x08;
+    std::copy(user.begin(), user.end(), sector.begin() + kMode2UserOffset);
+    writeEdc(sector, kSubheaderOffset, kMode2EdcOffset);
+    // The parity of a form 1 sector is computed as if its header were zero,
+    // so that it holds whatever address the sector is copied to.
+    std::array<uint8_t, 4> header{};
+    std::copy_n(sector.begin() + kHeaderOffset, 4, header.begin());
+    std::fill_n(sector.begin() + kHeaderOffset, 4, uint8_t(0));
+    writeParity(sector);
+    std::copy(header.begin(), header.end(), sector.begin() + kHeaderOffset);
     return sector;
 }
 

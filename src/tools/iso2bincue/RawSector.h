@@ -18,8 +18,16 @@ uint32_t edc(std::span<const uint8_t> bytes);
 
 // A complete mode 1 sector as a CD writes it: sync pattern, header with the
 // sector's minute:second:frame address and mode 1, the 2048 user bytes, EDC,
-// eight zero bytes, then the P and Q Reed-Solomon parity.
-std::array<uint8_t, kRawBytes> mode1Sector(uint32_t lba, std::span<const uint8_t, kUserBytes> user);
+// eight zero bytes, then the P and Q Reed-Solomon parity. A negative `lba`
+// is a sector of the pregap before the first track.
+std::array<uint8_t, kRawBytes> mode1Sector(int32_t lba, std::span<const uint8_t, kUserBytes> user);
+
+// A complete CD-ROM XA mode 2 form 1 sector: sync pattern, header with mode
+// 2, the subheader (twice) of a data sector, the 2048 user bytes, EDC over
+// subheader and user bytes, then the P and Q parity computed with the header
+// taken as zero.
+std::array<uint8_t, kRawBytes> mode2Form1Sector(int32_t lba,
+                                                std::span<const uint8_t, kUserBytes> user);
 
 // Offsets of the parts of a raw mode 1 sector.
 constexpr size_t kHeaderOffset = 12;
@@ -27,5 +35,9 @@ constexpr size_t kUserOffset = 16;
 constexpr size_t kEdcOffset = 2064;
 constexpr size_t kPParityOffset = 2076;
 constexpr size_t kQParityOffset = 2248;
+// And of a mode 2 form 1 sector, the rest being where mode 1 has them.
+constexpr size_t kSubheaderOffset = 16;
+constexpr size_t kMode2UserOffset = 24;
+constexpr size_t kMode2EdcOffset = 2072;
 
 } // namespace quendra::rawsector

@@ -1,0 +1,39 @@
+// Reads arbitrary bytes as a cue sheet and as a TOC file. Either names a
+// data track whose layout is one a CD holds, or refuses with a reason.
+#include "common/Error.h"
+#include "discimage/CueSheet.h"
+#include "discimage/TocSheet.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace quendra;
+
+namespace {
+
+void check(const DataTrackPlace& place) {
+    const SectorLayout layout = place.layout;
+    const bool known =
+        layout.sectorBytes == 2048 || layout.sectorBytes == 2336 || layout.sectorBytes == 2352;
+    if (!known || layout.payloadOffset + 2048 > layout.sectorBytes || place.file.empty())
+        std::abort();
+}
+
+template <typename Parse> void parse(Parse dataTrack, std::string_view sheet) {
+    try {
+        check(dataTrack(sheet));
+    } catch (const Error& e) {
+        if (e.message().empty())
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view sheet(reinterpret_cast<const char*>(data), size);
+    parse(cueSheetDataTrack, sheet);
+    parse(tocDataTrack, sheet);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace quendra {
+
+// The file a sheet names, found as a user's copy of the image holds it:
+// the name as written, relative to the sheet's folder and not leaving it,
+// else a file of the sheet's folder whose name is the last part of it
+// (after a '/' or '\') in any letter case. Sheets written on Windows often
+// differ from the files in case, or name them by a path of the machine
+// that wrote them.
+std::optional<std::filesystem::path> fileBeside(const std::filesystem::path& sheet,
+                                                std::string_view named);
+
+// The file beside `file` with its name and the given extension (".img"),
+// in any letter case.
+std::optional<std::filesystem::path> sameNameBeside(const std::filesystem::path& file,
+                                                    std::string_view extension);
+
+} // namespace quendra

@@ -1,0 +1,181 @@
+#include "discimage/CueSheet.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "discimage/SheetText.h"
+
+#include <array>
+#include <vector>
+
+namespace quendra {
+
+namespace {
+
+struct TrackMode {
+    std::string_view name;
+    SectorLayout layout;
+    bool data;
+};
+
+constexpr std::array<TrackMode, 10> kModes{{
+    {"AUDIO", {2352, 0}, false},
+    {"CDG", {2448, 0}, false},
+    {"MODE1/2048", {2048, 0}, true},
+    {"MODE1/2352", {2352, 16}, true},
+    {"MODE2/2048", {2048, 0}, true},
+    {"MODE2/2324", {2324, 0}, false},
+    {"MODE2/2336", {2336, 8}, true},
+    {"MODE2/2352", {2352, 24}, true},
+    {"CDI/2336", {2336, 0}, false},
+    {"CDI/2352", {2352, 0}, false},
+}};
+
+struct Track {
+    size_t file = 0;
+    const TrackMode* mode = nullptr;
+    // The frame (from the start of its file) of its first index and of
+    // INDEX 01, and the byte where its first index starts.
+    std::optional<uint64_t> firstFrame;
+    std::optional<uint64_t> index01;
+    uint64_t firstByte = 0;
+};
+
+[[noreturn]] void badLine(size_t line, const std::string& what) {
+    throw Error("line " + std::to_string(line) + " of its cue sheet " + what);
+}
+
+// mm:ss:ff as a count of frames (75 to the second).
+std::optional<uint64_t> frames(std::string_view text) {
+    uint64_t parts[3] = {};
+    size_t part = 0;
+    size_t digits = 0;
+    for (char c : text) {
+        if (c == ':') {
+            if (digits == 0 || ++part > 2)
+                return std::nullopt;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && ++digits <= 4) {
+            parts[part] = parts[part] * 10 + uint64_t(c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits == 0 || parts[1] >= 60 || parts[2] >= 75)
+        return std::nullopt;
+    return (parts[0] * 60 + parts[1]) * 75 + parts[2];
+}
+
+std::optional<unsigned> smallNumber(std::string_view text) {
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + unsigned(c - '0');
+    }
+    return value;
+}
+
+const TrackMode* modeNamed(std::string_view name) {
+    for (const TrackMode& mode : kModes)
+        if (sameText(mode.name, name))
+            return &mode;
+    return nullptr;
+}
+
+// The file name of a FILE line's rest: quoted, or everything before the
+// last word (the file's type), which may hold blanks.
+std::optional<std::string> fileName(std::string_view rest) {
+    if (!rest.empty() && rest.front() == '"') {
+        const size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos || close == 1)
+            return std::nullopt;
+        return std::string(rest.substr(1, close - 1));
+    }
+    const size_t lastBlank = rest.find_last_of(" \t");
+    std::string_view name = lastBlank == std::string_view::npos ? rest : rest.substr(0, lastBlank);
+    name = trimBlanks(name);
+    if (name.empty())
+        return std::nullopt;
+    return std::string(name);
+}
+
+// Places a track's index at `frame` of its file, after the indexes of the
+// track before it in the same file.
+void placeIndex(std::vector<Track>& tracks, unsigned number, uint64_t frame, size_t line) {
+    Track& track = tracks.back();
+    const Track* previous = tracks.size() > 1 ? &tracks[tracks.size() - 2] : nullptr;
+    if (previous && (previous->file != track.file || !previous->firstFrame))
+        previous = nullptr;
+    const uint64_t earliest = track.firstFrame ? *track.firstFrame
+                              : previous       ? previous->index01.value_or(*previous->firstFrame)
+                                               : 0;
+    if (frame < earliest)
+        badLine(line, "has an INDEX before the one above it");
+    if (!track.firstFrame) {
+        // Frames count sectors; the file's bytes before this track are the
+        // track before it, in that track's sector size.
+        track.firstByte = previous ? previous->firstByte + (frame - *previous->firstFrame) *
+                                                               previous->mode->layout.sectorBytes
+                                   : frame * track.mode->layout.sectorBytes;
+        track.firstFrame = frame;
+    }
+    if (number == 1)
+        track.index01 = frame;
+}
+
+} // namespace
+
+DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
+    std::vector<std::string> files;
+    std::vector<Track> tracks;
+    size_t lineNumber = 0;
+    for (std::string_view line : sheetLines(sheet, "cue sheet")) {
+        ++lineNumber;
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty())
+            continue;
+        const std::string_view keyword = words.front();
+        if (sameText(keyword, "FILE")) {
+            const auto name = fileName(trimBlanks(trimBlanks(line).substr(keyword.size())));
+            if (!name)
+                badLine(lineNumber, "has a FILE without a file name");
+            files.push_back(*name);
+        } else if (sameText(keyword, "TRACK")) {
+            if (files.empty())
+                badLine(lineNumber, "has a TRACK before any FILE");
+            const TrackMode* mode = words.size() == 3 ? modeNamed(words[2]) : nullptr;
+            if (!smallNumber(words.size() > 1 ? words[1] : "") || !mode)
+                badLine(lineNumber, "has a TRACK it cannot read");
+            tracks.push_back({files.size() - 1, mode, {}, {}, 0});
+        } else if (sameText(keyword, "INDEX")) {
+            if (tracks.empty() || tracks.back().file != files.size() - 1)
+                badLine(lineNumber, "has an INDEX outside a track");
+            const auto number = smallNumber(words.size() > 1 ? words[1] : "");
+            const auto frame = words.size() == 3 ? frames(words[2]) : std::nullopt;
+            if (!number || !frame)
+                badLine(lineNumber, "has an INDEX it cannot read");
+            placeIndex(tracks, *number, *frame, lineNumber);
+        }
+    }
+
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const Track& track = tracks[i];
+        if (!track.mode->data)
+            continue;
+        if (!track.index01)
+            throw Error("its data track has no INDEX 01");
+        DataTrackPlace place;
+        place.file = files[track.file];
+        place.layout = track.mode->layout;
+        place.offset = track.firstByte + (*track.index01 - *track.firstFrame) *
+                                             uint64_t(track.mode->layout.sectorBytes);
+        if (i + 1 < tracks.size() && tracks[i + 1].file == track.file && tracks[i + 1].firstFrame)
+            place.sectors = *tracks[i + 1].firstFrame - *track.index01;
+        return place;
+    }
+    throw Error("its cue sheet names no data track");
+}
+
+} // namespace quendra

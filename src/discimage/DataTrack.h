@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quendra {
+
+// How a track's sectors are stored: bytes per sector, and where in each the
+// 2048 bytes of user data start (after the sync pattern and header of a raw
+// sector, and the subheader of a CD-ROM XA form 1 one).
+struct SectorLayout {
+    uint32_t sectorBytes = 2048;
+    uint32_t payloadOffset = 0;
+};
+
+// Where a CD image's data track lies, as its sheet (a cue sheet or a TOC
+// file) places it.
+struct DataTrackPlace {
+    // The file holding the track, as the sheet names it.
+    std::string file;
+    // The byte of that file where the track's first sector (INDEX 01) starts.
+    uint64_t offset = 0;
+    SectorLayout layout;
+    // How many sectors the track has when the sheet ends it before its file
+    // ends; else it runs to the end of the file.
+    std::optional<uint64_t> sectors;
+};
+
+} // namespace quendra

@@ -1,0 +1,263 @@
+#include "discimage/ImageTree.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "discimage/FolderRecords.h"
+#include "discimage/ImageNames.h"
+#include "discimage/ImageSource.h"
+#include "discimage/IsoBytes.h"
+#include "discimage/RockRidge.h"
+#include "discimage/VolumeDescriptors.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quendra {
+
+namespace {
+
+// No folder of a CD is anywhere near this long.
+constexpr uint32_t kMaxFolderBytes = 16u << 20;
+// Far more than the 50,000 files a cover disc's largest folder might hold.
+constexpr size_t kMaxRecordsPerFolder = 200000;
+// A CD holds at most some 330,000 files of one sector each.
+constexpr size_t kMaxEntries = 500000;
+// Rock Ridge keeps deep folders where they belong; paths of a disc end long
+// before this.
+constexpr uint16_t kMaxDepth = 64;
+// A sector holds at most this many records of 34 bytes.
+constexpr size_t kRecordsPerSector = iso::kSectorBytes / 34;
+
+[[noreturn]] void notAnImage(const std::string& image, const std::string& why) {
+    throw Error(image + " is not a disc image: " + why);
+}
+
+// How many sectors can be read: the file's length bounds them, and the last
+// readable one is found by halving, since raw sectors are larger than the
+// 2048 bytes the bound counts.
+uint64_t readableSectors(const ImageSource& source) {
+    std::string sector(iso::kSectorBytes, '\0');
+    const auto readable = [&](uint64_t lsn) {
+        return lsn <= UINT32_MAX && source.readSectors(uint32_t(lsn), 1, sector.data());
+    };
+    uint64_t low = 0;
+    uint64_t high = source.sectorLimit();
+    if (high == 0 || readable(high - 1))
+        return high;
+    while (high - low > 1) {
+        const uint64_t middle = low + (high - low) / 2;
+        if (readable(middle - 1))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// Orders names as sameText() equates them.
+bool foldedLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return uint8_t(upperCase1252(x)) < uint8_t(upperCase1252(y));
+    });
+}
+
+} // namespace
+
+ImageTree::ImageTree(const ImageSource& source, const std::string& image)
+    : source_(source), sectors_(readableSectors(source)) {
+    chooseTree(image);
+    TreeNode top;
+    top.folder = true;
+    top.extentCount = 1;
+    nodes_.push_back(top);
+    extents_.push_back(rootExtent_);
+    folderSectors_.insert(rootExtent_.lsn);
+    // Breadth first: each folder's entries are added after all the nodes
+    // read so far, so the walk needs no stack however deep the tree goes.
+    for (uint32_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].folder)
+            list(i, image);
+    if (!root().listed)
+        notAnImage(image, "its root folder cannot be read (is it cut short?)");
+}
+
+void ImageTree::chooseTree(const std::string& image) {
+    const auto descriptors = readVolumeDescriptors(source_);
+    if (!descriptors)
+        notAnImage(image, "it holds no ISO 9660 file system");
+    rootExtent_ = descriptors->primaryRoot;
+    // Rock Ridge announces itself in the first entries of the root's "."
+    // record.
+    std::string sector(iso::kSectorBytes, '\0');
+    if (source_.readSectors(rootExtent_.lsn, 1, sector.data())) {
+        const auto records = folderRecords(sector, kRecordsPerSector);
+        if (records && !records->empty() && records->front().self()) {
+            const std::string_view systemUse = records->front().systemUse;
+            if (const auto skip = systemUseSkip(systemUse);
+                skip && rockRidgeFields(systemUse, 0, source_).present)
+                rockRidgeSkip_ = skip;
+        }
+    }
+    if (!rockRidgeSkip_ && descriptors->jolietRoot) {
+        joliet_ = true;
+        rootExtent_ = *descriptors->jolietRoot;
+    }
+}
+
+bool ImageTree::fits(const iso::Extent& extent) const {
+    return extent.size == 0 || uint64_t(extent.lsn) + iso::sectorsFor(extent.size) <= sectors_;
+}
+
+std::optional<iso::Extent> ImageTree::folderExtent(const TreeNode& folder) const {
+    iso::Extent extent = extents_[folder.firstExtent];
+    if (folder.linked) {
+        std::string sector(iso::kSectorBytes, '\0');
+        if (!source_.readSectors(extent.lsn, 1, sector.data()))
+            return std::nullopt;
+        const auto records = folderRecords(sector, kRecordsPerSector);
+        if (!records || records->empty() || !records->front().self())
+            return std::nullopt;
+        extent.size = records->front().size;
+    }
+    if (extent.size > kMaxFolderBytes || !fits(extent))
+        return std::nullopt;
+    return extent;
+}
+
+void ImageTree::addEntries(const std::vector<FolderRecord>& records, uint32_t parent,
+                           std::vector<TreeNode>& entries,
+                           std::vector<std::vector<iso::Extent>>& extents) {
+    const uint16_t depth = uint16_t(nodes_[parent].depth + 1);
+    // The identifier of a file whose last record said it goes on.
+    std::optional<std::string_view> continued;
+    for (const FolderRecord& record : records) {
+        if (continued && !record.folder() && record.identifier == *continued) {
+            extents.back().push_back({record.lsn, record.size});
+            entries.back().size += record.size;
+            if (!record.continues())
+                continued.reset();
+            continue;
+        }
+        continued.reset();
+        if (record.self() || record.parent())
+            continue;
+        const RockRidgeFields fields =
+            rockRidgeSkip_ ? rockRidgeFields(record.systemUse, *rockRidgeSkip_, source_)
+                           : RockRidgeFields{};
+        if (fields.relocated)
+            continue;
+        const std::string recorded = fields.name ? *fields.name
+                                                 : (joliet_ ? utf8FromUcs2(record.identifier)
+                                                            : std::string(record.identifier));
+        TreeNode node;
+        node.name = imageEntryName(recorded, fields.name.has_value());
+        if (!usableEntryName(recorded) || !usableEntryName(node.name))
+            continue;
+        node.parent = parent;
+        node.depth = depth;
+        node.linked = fields.childLink.has_value();
+        node.folder = record.folder() || node.linked;
+        node.size = node.folder ? 0 : record.size;
+        if (!node.folder && record.continues())
+            continued = record.identifier;
+        extents.push_back({{fields.childLink.value_or(record.lsn), node.linked ? 0 : record.size}});
+        entries.push_back(std::move(node));
+    }
+}
+
+void ImageTree::list(uint32_t folder, const std::string& image) {
+    if (nodes_[folder].depth > kMaxDepth)
+        return;
+    const auto extent = folderExtent(nodes_[folder]);
+    if (!extent)
+        return;
+    std::string bytes(size_t(iso::sectorsFor(extent->size)) * iso::kSectorBytes, '\0');
+    if (!source_.readSectors(extent->lsn, uint32_t(iso::sectorsFor(extent->size)), bytes.data()))
+        return;
+    const auto records =
+        folderRecords(std::string_view(bytes).substr(0, extent->size), kMaxRecordsPerFolder);
+    if (!records)
+        return;
+    std::vector<TreeNode> entries;
+    std::vector<std::vector<iso::Extent>> entryExtents;
+    addEntries(*records, folder, entries, entryExtents);
+
+    std::vector<uint32_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return entries[a].name < entries[b].name; });
+    // Of entries sharing a name only the first can be reached; a folder
+    // whose records were reached before is a loop or a copy.
+    std::vector<uint32_t> kept;
+    for (const uint32_t i : order) {
+        if (!kept.empty() && entries[kept.back()].name == entries[i].name)
+            continue;
+        if (entries[i].folder && !folderSectors_.insert(entryExtents[i].front().lsn).second)
+            continue;
+        kept.push_back(i);
+    }
+    if (nodes_.size() + kept.size() > kMaxEntries)
+        notAnImage(image,
+                   "it lists more than " + std::to_string(kMaxEntries) + " files and folders");
+
+    const uint32_t first = uint32_t(nodes_.size());
+    for (const uint32_t i : kept) {
+        TreeNode& node = entries[i];
+        node.firstExtent = uint32_t(extents_.size());
+        node.extentCount = uint32_t(entryExtents[i].size());
+        for (const iso::Extent& part : entryExtents[i])
+            node.pastImageEnd = node.pastImageEnd || !fits(part);
+        node.pastImageEnd =
+            !node.folder && (node.pastImageEnd || node.size > sectors_ * iso::kSectorBytes);
+        extents_.insert(extents_.end(), entryExtents[i].begin(), entryExtents[i].end());
+        nodes_.push_back(std::move(node));
+    }
+    TreeNode& listed = nodes_[folder];
+    listed.listed = true;
+    listed.firstChild = first;
+    listed.childCount = uint32_t(kept.size());
+
+    foldedOrder_.resize(nodes_.size());
+    const auto begin = foldedOrder_.begin() + first;
+    std::iota(begin, foldedOrder_.end(), first);
+    std::stable_sort(begin, foldedOrder_.end(), [&](uint32_t a, uint32_t b) {
+        return foldedLess(nodes_[a].name, nodes_[b].name);
+    });
+}
+
+std::span<const TreeNode> ImageTree::children(const TreeNode& folder) const {
+    return std::span(nodes_).subspan(folder.firstChild, folder.childCount);
+}
+
+std::span<const iso::Extent> ImageTree::extentsOf(const TreeNode& node) const {
+    return std::span(extents_).subspan(node.firstExtent, node.extentCount);
+}
+
+const TreeNode* ImageTree::child(const TreeNode& folder, std::string_view name) const {
+    const std::span<const TreeNode> entries = children(folder);
+    const auto exact = std::lower_bound(
+        entries.begin(), entries.end(), name,
+        [](const TreeNode& node, std::string_view wanted) { return node.name < wanted; });
+    if (exact != entries.end() && exact->name == name)
+        return &*exact;
+    const auto folded = std::span(foldedOrder_).subspan(folder.firstChild, folder.childCount);
+    const auto match = std::lower_bound(folded.begin(), folded.end(), name,
+                                        [&](uint32_t node, std::string_view wanted) {
+                                            return foldedLess(nodes_[node].name, wanted);
+                                        });
+    if (match != folded.end() && sameText(nodes_[*match].name, name))
+        return &nodes_[*match];
+    return nullptr;
+}
+
+std::string ImageTree::pathOf(const TreeNode& node) const {
+    std::vector<const TreeNode*> chain;
+    for (const TreeNode* at = &node; at != &root(); at = &nodes_[at->parent])
+        chain.push_back(at);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        path += (path.empty() ? "" : "/") + (*it)->name;
+    return path;
+}
+
+} // namespace quendra

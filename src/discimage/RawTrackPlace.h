@@ -1,0 +1,17 @@
+#pragma once
+
+#include "discimage/DataTrack.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace quendra {
+
+// The data track of a file of raw CD sectors without a sheet (a .bin, a
+// CloneCD .img), placed by the header of its first sector: its mode, and
+// its address, which tells how many pregap sectors come before the track's
+// first sector. Nothing when the file does not start with a raw mode 1 or
+// mode 2 sector of the disc's first track.
+std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file);
+
+} // namespace quendra

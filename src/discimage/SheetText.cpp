@@ -1,0 +1,72 @@
+#include "discimage/SheetText.h"
+
+#include "common/Error.h"
+
+#include <string>
+
+namespace quendra {
+
+namespace {
+
+// Sheets of real discs are a few kilobytes; a file far longer is something
+// else named like one.
+constexpr size_t kMaxSheetBytes = 1u << 20;
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+std::vector<std::string_view> sheetLines(std::string_view sheet, std::string_view kind) {
+    if (sheet.size() > kMaxSheetBytes)
+        throw Error("its " + std::string(kind) + " is longer than 1 MiB");
+    if (sheet.find('\0') != std::string_view::npos)
+        throw Error("its " + std::string(kind) + " is not text");
+    if (sheet.starts_with("\xEF\xBB\xBF"))
+        sheet.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    while (!sheet.empty()) {
+        const size_t end = sheet.find('\n');
+        std::string_view line = sheet.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        sheet.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        if (blank(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        if (line[at] == '"') {
+            end = line.find('"', at + 1);
+            end = end == std::string_view::npos ? line.size() : end + 1;
+        } else {
+            while (end < line.size() && !blank(line[end]))
+                ++end;
+        }
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace quendra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+// The lines of a sheet (a cue sheet or a TOC file: `kind` names it in the
+// messages), without a leading UTF-8 byte-order mark and the CR of CR LF.
+// Throws Error when it is too long or holds NUL bytes for a text file.
+std::vector<std::string_view> sheetLines(std::string_view sheet, std::string_view kind);
+
+// The words of a line, split at blanks; a quoted text is one word, quotes
+// included.
+std::vector<std::string_view> splitWords(std::string_view line);
+
+std::string_view trimBlanks(std::string_view text);
+
+} // namespace quendra

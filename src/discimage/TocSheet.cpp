@@ -1,0 +1,213 @@
+#include "discimage/TocSheet.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "discimage/SheetText.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+namespace {
+
+struct TrackMode {
+    std::string_view name;
+    SectorLayout layout;
+    bool data;
+};
+
+constexpr std::array<TrackMode, 8> kModes{{
+    {"AUDIO", {2352, 0}, false},
+    {"MODE0", {2336, 0}, false},
+    {"MODE1", {2048, 0}, true},
+    {"MODE1_RAW", {2352, 16}, true},
+    {"MODE2", {2336, 8}, true},
+    {"MODE2_FORM1", {2048, 0}, true},
+    {"MODE2_FORM2", {2324, 0}, false},
+    {"MODE2_FORM_MIX", {2336, 8}, true},
+}};
+constexpr TrackMode kMode2Raw{"MODE2_RAW", {2352, 24}, true};
+
+const TrackMode* modeNamed(std::string_view name) {
+    if (sameText(name, kMode2Raw.name))
+        return &kMode2Raw;
+    for (const TrackMode& mode : kModes)
+        if (sameText(mode.name, name))
+            return &mode;
+    return nullptr;
+}
+
+[[noreturn]] void bad(const std::string& what) {
+    throw Error("its TOC file " + what);
+}
+
+// The words of the file: quoted texts (without their quotes), braces, and
+// the words between, comments left out.
+std::vector<std::string> tocWords(std::string_view sheet) {
+    std::vector<std::string> words;
+    for (std::string_view line : sheetLines(sheet, "TOC file")) {
+        size_t at = 0;
+        while (at < line.size()) {
+            const char c = line[at];
+            if (c == ' ' || c == '\t') {
+                ++at;
+            } else if (line.substr(at).starts_with("//")) {
+                break;
+            } else if (c == '"') {
+                std::string text;
+                for (++at; at < line.size() && line[at] != '"'; ++at) {
+                    if (line[at] == '\\' && at + 1 < line.size())
+                        ++at;
+                    text += line[at];
+                }
+                if (at == line.size())
+                    bad("has a quoted text that does not end");
+                ++at;
+                words.push_back("\"" + text);
+            } else if (c == '{' || c == '}') {
+                words.emplace_back(1, c);
+                ++at;
+            } else {
+                size_t end = at;
+                while (end < line.size() && line[end] != ' ' && line[end] != '\t' &&
+                       line[end] != '"' && line[end] != '{' && line[end] != '}')
+                    ++end;
+                words.emplace_back(line.substr(at, end - at));
+                at = end;
+            }
+        }
+    }
+    return words;
+}
+
+std::optional<uint64_t> plainNumber(std::string_view text) {
+    if (text.empty() || text.size() > 12)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value;
+}
+
+// A length or position: mm:ss:ff in sectors, or a plain number of the
+// file's own units.
+struct Amount {
+    uint64_t value = 0;
+    bool sectors = false;
+};
+
+std::optional<Amount> amount(std::string_view text) {
+    const size_t first = text.find(':');
+    if (first == std::string_view::npos) {
+        const auto number = plainNumber(text);
+        return number ? std::optional<Amount>({*number, false}) : std::nullopt;
+    }
+    const size_t second = text.find(':', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const auto minutes = plainNumber(text.substr(0, first));
+    const auto seconds = plainNumber(text.substr(first + 1, second - first - 1));
+    const auto frames = plainNumber(text.substr(second + 1));
+    if (!minutes || !seconds || !frames || *minutes > 9999 || *seconds >= 60 || *frames >= 75)
+        return std::nullopt;
+    return Amount{(*minutes * 60 + *seconds) * 75 + *frames, true};
+}
+
+bool quoted(const std::string& word) {
+    return !word.empty() && word.front() == '"';
+}
+
+} // namespace
+
+DataTrackPlace tocDataTrack(std::string_view sheet) {
+    const std::vector<std::string> words = tocWords(sheet);
+    // Where the next data from each file starts, while the tracks before
+    // say how much of it they used.
+    std::map<std::string, std::optional<uint64_t>> nextByte;
+    const TrackMode* mode = nullptr;
+    bool fileSeen = false;
+    std::optional<DataTrackPlace> place;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        auto next = [&]() -> const std::string& {
+            static const std::string none;
+            return i + 1 < words.size() ? words[i + 1] : none;
+        };
+        if (word == "{") {
+            // CD-TEXT blocks, nested.
+            size_t depth = 1;
+            while (depth > 0 && ++i < words.size()) {
+                if (words[i] == "{")
+                    ++depth;
+                else if (words[i] == "}")
+                    --depth;
+            }
+        } else if (sameText(word, "TRACK")) {
+            if (place)
+                break;
+            mode = modeNamed(next());
+            if (!mode)
+                bad("has a TRACK of a mode it does not know");
+            fileSeen = false;
+            ++i;
+        } else if ((sameText(word, "DATAFILE") || sameText(word, "FILE") ||
+                    sameText(word, "AUDIOFILE")) &&
+                   mode) {
+            const bool dataFile = sameText(word, "DATAFILE");
+            if (!quoted(next()) || next().size() == 1)
+                bad("has a " + word + " without a file name");
+            const std::string name = words[++i].substr(1);
+            // A DATAFILE goes on where the track before it left its file; a
+            // FILE says where in the file its data starts. Either may add a
+            // byte offset.
+            std::optional<uint64_t> start =
+                dataFile ? nextByte.emplace(name, 0).first->second : std::optional<uint64_t>(0);
+            if (next().starts_with('#')) {
+                start = plainNumber(std::string_view(next()).substr(1));
+                if (!start)
+                    bad("has an offset it cannot read");
+                ++i;
+            }
+            if (!start)
+                bad("does not say where the data of " + name + " starts");
+            const uint64_t unit = dataFile ? 1 : 4;
+            if (!dataFile) {
+                const auto from = amount(next());
+                if (!from)
+                    bad("has a FILE without a start");
+                *start += from->value * (from->sectors ? mode->layout.sectorBytes : unit);
+                ++i;
+            }
+            std::optional<uint64_t> length;
+            if (const auto given = amount(next())) {
+                length = given->value * (given->sectors ? mode->layout.sectorBytes : unit);
+                ++i;
+            }
+            if (mode->data && !fileSeen) {
+                place = DataTrackPlace{name, *start, mode->layout, std::nullopt};
+                if (length)
+                    place->sectors = *length / mode->layout.sectorBytes;
+            }
+            nextByte[name] = length ? std::optional<uint64_t>(*start + *length) : std::nullopt;
+            fileSeen = true;
+        } else if (sameText(word, "START") && place) {
+            if (const auto pregap = amount(next()); pregap && pregap->sectors) {
+                place->offset += pregap->value * place->layout.sectorBytes;
+                if (place->sectors)
+                    place->sectors = *place->sectors - std::min(*place->sectors, pregap->value);
+                ++i;
+            }
+        }
+    }
+    if (!place)
+        bad("names no data track");
+    return *place;
+}
+
+} // namespace quendra

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "discimage/DataTrack.h"
+
+#include <string_view>
+
+namespace quendra {
+
+// The data track of a cdrdao TOC file: the first track whose mode is MODE1,
+// MODE1_RAW, MODE2, MODE2_FORM1, MODE2_FORM_MIX or MODE2_RAW, read from the
+// first DATAFILE or FILE of the track (a DATAFILE at its #offset, else where
+// the tracks before it left the file; a FILE at its start), past the pregap
+// its START gives. Throws Error with the reason when the file is damaged or
+// has no data track.
+DataTrackPlace tocDataTrack(std::string_view sheet);
+
+} // namespace quendra

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "discimage/DataTrack.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace quendra {
+
+// Reads the 2048 bytes of user data of a data track's sectors straight from
+// the file holding them, where its sheet places the track.
+class TrackReader {
+  public:
+    // Nothing when the file cannot be opened.
+    static std::unique_ptr<TrackReader> open(const std::filesystem::path& file,
+                                             const DataTrackPlace& place);
+    ~TrackReader();
+    TrackReader(const TrackReader&) = delete;
+    TrackReader& operator=(const TrackReader&) = delete;
+
+    // Reads `count` sectors from the track's sector `lsn`; false when any
+    // lies past the track or cannot be read.
+    bool read(uint32_t lsn, uint32_t count, char* out) const;
+    // The track's sectors that the file holds whole.
+    uint64_t sectors() const { return sectors_; }
+    uint64_t fileLength() const { return fileLength_; }
+
+  private:
+    TrackReader(int fd, uint64_t fileLength, const DataTrackPlace& place);
+
+    int fd_;
+    uint64_t fileLength_;
+    uint64_t offset_;
+    SectorLayout layout_;
+    uint64_t sectors_;
+};
+
+} // namespace quendra

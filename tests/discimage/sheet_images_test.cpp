@@ -1,0 +1,246 @@
+// CD images as archives keep them: raw data tracks of either mode, stored
+// pregaps, one file per track with audio tracks, cue sheets written on
+// Windows, TOC files opened from elsewhere, CloneCD and Alcohol 120% sheets.
+// Each is read file by file against the folder it was made from.
+
+#include "ImageFixture.h"
+
+#include "common/Error.h"
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace quendra::test {
+namespace {
+
+struct Source {
+    const char* name;
+    fs::path folder;
+    fs::path iso;
+};
+
+class SheetImages : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        scratch_ = new ScratchFolder;
+        const fs::path small = path("small");
+        writeFile(small / "README.TXT", "first file");
+        writeFile(small / "Engine" / "Data" / "discdata.qdx", std::string(5000, 'd'));
+        std::string picture(300001, '\0');
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = char((i * 131) >> 4);
+        writeFile(small / "Engine" / "Images" / "MainBG.bmp", picture);
+        writeFile(small / "Utils" / "Setup.exe", std::string(2048, 'x'));
+        makeIso(small, path("small.iso"), "-J -R");
+        demodisc::makeDemoDisc(path("demo"));
+        makeIso(path("demo"), path("demo.iso"), "-J -R");
+    }
+    static void TearDownTestSuite() { delete scratch_; }
+
+    static fs::path path(const std::string& name) { return scratch_->path() / name; }
+
+  private:
+    static inline ScratchFolder* scratch_ = nullptr;
+};
+
+// Runs iso2bincue with the options on the source's ISO, into `folder`.
+void toBinCue(const Source& source, const fs::path& folder, const std::string& options,
+              const std::string& bin, const std::string& cue) {
+    fs::create_directories(folder);
+    run(quoted(QUENDRA_ISO2BINCUE) + " " + options + " " + quoted(source.iso) + " " +
+        quoted(folder / bin) + " " + quoted(folder / cue));
+}
+
+// The frames of a file of raw sectors, as a cue sheet's mm:ss:ff.
+std::string sectorsAsTime(const fs::path& bin) {
+    const uint64_t frames = fs::file_size(bin) / 2352;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", unsigned(frames / 4500),
+                  unsigned(frames / 75 % 60), unsigned(frames % 75));
+    return text;
+}
+
+// Every file and folder below a folder of a disc.
+void walk(const DiscFileAccess& disc, const std::string& folder, std::vector<DiscEntry>& out) {
+    for (const DiscEntry& entry : disc.listFolder(folder)) {
+        out.push_back(entry);
+        if (entry.folder)
+            walk(disc, entry.path, out);
+    }
+}
+
+void expectSameFiles(const DiscImage& image, const fs::path& folder) {
+    const FolderDisc disc{DiscPaths(folder)};
+    std::vector<DiscEntry> entries;
+    walk(disc, "", entries);
+    ASSERT_GT(entries.size(), 4u);
+    for (const DiscEntry& entry : entries) {
+        SCOPED_TRACE(entry.path);
+        const auto found = image.find(entry.path);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->path, entry.path);
+        EXPECT_EQ(found->folder, entry.folder);
+        if (!entry.folder) {
+            EXPECT_EQ(found->size, entry.size);
+            EXPECT_TRUE(image.readFile(entry.path) == disc.readFile(entry.path));
+        }
+    }
+    std::vector<DiscEntry> listed;
+    walk(image, "", listed);
+    EXPECT_EQ(listed.size(), entries.size());
+}
+
+// Opens an image with another folder as the working folder.
+std::unique_ptr<DiscImage> openFrom(const fs::path& workingFolder, const fs::path& image) {
+    const fs::path before = fs::current_path();
+    fs::current_path(workingFolder);
+    std::unique_ptr<DiscImage> disc;
+    try {
+        disc = DiscImage::open(image);
+    } catch (...) {
+        fs::current_path(before);
+        throw;
+    }
+    fs::current_path(before);
+    return disc;
+}
+
+TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
+    struct Case {
+        const char* what;
+        // Writes the image into the folder; gives the file to open.
+        std::function<fs::path(const Source&, const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"MODE1/2352",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "disc.bin", "disc.cue");
+             return f / "disc.cue";
+         }},
+        {"MODE1/2352 with a stored pregap",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--pregap 150", "disc.bin", "disc.cue");
+             return f / "disc.cue";
+         }},
+        {"MODE2/2352",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--mode2", "disc.bin", "disc.cue");
+             return f / "disc.cue";
+         }},
+        {"MODE2/2352 with a stored pregap, opened by its .bin",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--mode2 --pregap 75", "disc.bin", "disc.cue");
+             return f / "disc.bin";
+         }},
+        {"MODE2/2352 .bin without a cue sheet",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--mode2", "disc.bin", "disc.cue");
+             fs::remove(f / "disc.cue");
+             return f / "disc.bin";
+         }},
+        {"the data track's .bin of a set opened alone, with a stored pregap",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--pregap 150 --audio 1", "Cover (Track 1).bin", "Cover.cue");
+             return f / "Cover (Track 1).bin";
+         }},
+        {"one .bin per track, with audio tracks",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--mode2 --pregap 150 --audio 2", "Cover (Track 1).bin", "Cover.cue");
+             EXPECT_TRUE(fs::exists(f / "Cover (Track 3).bin"));
+             return f / "Cover.cue";
+         }},
+        {"a FILE named in another letter case",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "disc.bin", "disc.cue");
+             fs::rename(f / "disc.bin", f / "Disc.BIN");
+             return f / "disc.cue";
+         }},
+        {"a FILE named by a Windows path",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "cover.bin", "made.cue");
+             writeFile(f / "cover.cue", "FILE \"D:\\RIPS\\COVER.BIN\" BINARY\n"
+                                        "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+             return f / "cover.cue";
+         }},
+        {"a byte-order mark, CR LF and every other line a sheet has",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "c.bin", "made.cue");
+             writeFile(f / "c.cue", "\xEF\xBB\xBFREM GENRE \"Magazine\"\r\n"
+                                    "REM COMMENT \"ExactAudioCopy v0.95\"\r\n"
+                                    "CATALOG 0000000000000\r\n"
+                                    "PERFORMER \"Cover Team\"\r\nTITLE \"Cover\"\r\n"
+                                    "FILE c.bin BINARY\r\n"
+                                    "  TRACK 01 MODE1/2352\r\n"
+                                    "    TITLE \"Data\"\r\n    FLAGS DCP\r\n"
+                                    "    INDEX 01 00:00:00\r\n"
+                                    "  TRACK 02 AUDIO\r\n    FLAGS PRE\r\n"
+                                    "    PREGAP 00:02:00\r\n    ISRC GBAAA9800001\r\n"
+                                    "    INDEX 01 " +
+                                        sectorsAsTime(f / "c.bin") + "\r\n");
+             return f / "c.cue";
+         }},
+        {"the data track after an audio track",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--audio 1", "data.bin", "made.cue");
+             writeFile(f / "mixed.cue", "FILE \"made (Track 2).bin\" BINARY\n"
+                                        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                        "FILE \"data.bin\" BINARY\n"
+                                        "  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n");
+             return f / "mixed.cue";
+         }},
+        {"a TOC file opened from another folder",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "t.bin", "made.cue");
+             writeFile(f / "t.toc", "CD_ROM\n// Track 1\nTRACK MODE1_RAW\nNO COPY\n"
+                                    "DATAFILE \"t.bin\"\n");
+             return f / "t.toc";
+         }},
+        {"a MODE2_RAW TOC file with a stored pregap",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--mode2 --pregap 150", "t.bin", "made.cue");
+             writeFile(f / "t.toc", "CD_ROM_XA\nCD_TEXT { LANGUAGE_MAP { 0 : EN }\n"
+                                    "  LANGUAGE 0 { TITLE \"Cover\" } }\n"
+                                    "TRACK MODE2_RAW\nDATAFILE \"t.bin\" #0\nSTART 00:02:00\n");
+             return f / "t.toc";
+         }},
+        {"a CloneCD sheet with its raw .img",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "", "clone.img", "made.cue");
+             writeFile(f / "clone.ccd", "[CloneCD]\r\nVersion=3\r\n[Disc]\r\nTocEntries=4\r\n");
+             return f / "clone.ccd";
+         }},
+        {"an Alcohol 120% sheet with its .MDF",
+         [](const Source& s, const fs::path& f) {
+             fs::create_directories(f);
+             fs::copy_file(s.iso, f / "ALCOHOL.MDF");
+             writeFile(f / "alcohol.mds", std::string("MEDIA DESCRIPTOR\x01\x03", 18));
+             return f / "alcohol.mds";
+         }},
+    };
+    const Source sources[] = {{"small folder", path("small"), path("small.iso")},
+                              {"demo disc", path("demo"), path("demo.iso")}};
+    for (const Source& source : sources) {
+        int index = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(source.name) + ": " + c.what);
+            const fs::path folder =
+                path(std::string("out-") + source.name[0] + "-" + std::to_string(index++));
+            const fs::path image = c.make(source, folder);
+            // From another folder, so that nothing is found by the working
+            // folder.
+            std::unique_ptr<DiscImage> disc;
+            try {
+                disc = openFrom(path("small") / "Engine", image);
+            } catch (const Error& e) {
+                ADD_FAILURE() << e.message();
+                continue;
+            }
+            EXPECT_EQ(disc->volumeIdentifier(), "TEST");
+            expectSameFiles(*disc, source.folder);
+        }
+    }
+}
+
+} // namespace
+} // namespace quendra::test

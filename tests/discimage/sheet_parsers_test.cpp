@@ -1,0 +1,128 @@
+// Where cue sheets and TOC files place the data track: its file, the byte
+// its INDEX 01 starts at, its sector layout and, when the sheet ends it, its
+// length.
+
+#include "discimage/CueSheet.h"
+#include "discimage/TocSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace quendra {
+namespace {
+
+struct Case {
+    const char* what;
+    const char* sheet;
+    const char* file;
+    uint64_t offset;
+    SectorLayout layout;
+    std::optional<uint64_t> sectors;
+};
+
+void expectPlace(const Case& c, const DataTrackPlace& place) {
+    EXPECT_EQ(place.file, c.file);
+    EXPECT_EQ(place.offset, c.offset);
+    EXPECT_EQ(place.layout.sectorBytes, c.layout.sectorBytes);
+    EXPECT_EQ(place.layout.payloadOffset, c.layout.payloadOffset);
+    EXPECT_EQ(place.sectors, c.sectors);
+}
+
+TEST(CueSheet, PlacesTheDataTrack) {
+    const Case cases[] = {
+        {"one data track",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n",
+         "disc.bin",
+         0,
+         {2352, 16},
+         std::nullopt},
+        {"a stored pregap, XA form 1",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 00 00:00:00\n"
+         "    INDEX 01 00:02:00\n",
+         "disc.bin",
+         150 * 2352,
+         {2352, 24},
+         std::nullopt},
+        {"after an audio track in the same file",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+         "  TRACK 02 MODE1/2352\n    INDEX 00 03:00:00\n    INDEX 01 03:02:00\n",
+         "disc.bin",
+         (180 * 75 + 150) * 2352,
+         {2352, 16},
+         std::nullopt},
+        {"after a track of another sector size",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+         "  TRACK 02 MODE1/2048\n    INDEX 01 00:01:00\n",
+         "disc.bin",
+         75 * 2352,
+         {2048, 0},
+         std::nullopt},
+        {"ended by the next track in its file",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE2/2336\n    INDEX 01 00:00:00\n"
+         "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 00 00:10:00\n    INDEX 01 00:12:00\n",
+         "disc.bin",
+         0,
+         {2336, 8},
+         750},
+        {"in the second of two files, unquoted with blanks",
+         "FILE Cover (Track 1).bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+         "FILE Cover (Track 2).bin BINARY\n  TRACK 02 MODE1/2048\n    INDEX 00 00:00:00\n"
+         "    INDEX 01 00:00:30\n",
+         "Cover (Track 2).bin",
+         30 * 2048,
+         {2048, 0},
+         std::nullopt},
+        {"lower-case keywords, tabs, CR LF and a byte-order mark",
+         "\xEF\xBB\xBF"
+         "file \"d.bin\" binary\r\n\ttrack 01 mode1/2352\r\n\t\tindex 01 00:00:00\r\n",
+         "d.bin",
+         0,
+         {2352, 16},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPlace(c, cueSheetDataTrack(c.sheet));
+    }
+}
+
+TEST(TocSheet, PlacesTheDataTrack) {
+    const Case cases[] = {
+        {"a cooked data track",
+         "CD_ROM\nTRACK MODE1\nDATAFILE \"disc.iso\"\n",
+         "disc.iso",
+         0,
+         {2048, 0},
+         std::nullopt},
+        {"after an audio track in the same file",
+         "CD_ROM\n// first the music\nTRACK AUDIO\nFILE \"disc.bin\" 0 01:00:00\n"
+         "TRACK MODE1_RAW\nDATAFILE \"disc.bin\"\n",
+         "disc.bin",
+         4500 * 2352,
+         {2352, 16},
+         std::nullopt},
+        {"at an offset, with a stored pregap and a length",
+         "CD_ROM_XA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 { TITLE \"A \\\"B\\\"\" "
+         "}\n}\n"
+         "TRACK MODE2_RAW\nNO COPY\nDATAFILE \"disc.bin\" #1000 00:10:00\nSTART 00:02:00\n"
+         "TRACK AUDIO\nFILE \"disc.bin\" #1000 00:10:00\n",
+         "disc.bin",
+         1000 + 150 * 2352,
+         {2352, 24},
+         600},
+        {"a form 1 mix track",
+         "TRACK MODE2_FORM_MIX\nDATAFILE \"x.bin\" 1000\n",
+         "x.bin",
+         0,
+         {2336, 8},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPlace(c, tocDataTrack(c.sheet));
+    }
+}
+
+} // namespace
+} // namespace quendra
