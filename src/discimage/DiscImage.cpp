@@ -7,6 +7,7 @@
 #include "discimage/IsoBytes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -75,23 +76,31 @@ std::optional<DiscEntry> DiscImage::find(std::string_view spelled) const {
 }
 
 std::string DiscImage::readFile(std::string_view spelled) const {
+    return readStart(spelled, std::numeric_limits<size_t>::max());
+}
+
+std::string DiscImage::readStart(std::string_view spelled, size_t count) const {
     const TreeNode* node = locate(spelled);
     if (!node || node->folder || node->pastImageEnd)
         throw Error(messages::cannotOpenFile(spelled));
+    const uint64_t wanted = std::min<uint64_t>(node->size, count);
     std::string bytes;
-    bytes.reserve(node->size);
+    bytes.reserve(wanted);
     for (const iso::Extent& extent : tree_->extentsOf(*node)) {
+        if (bytes.size() >= wanted)
+            break;
         const size_t start = bytes.size();
-        const uint64_t sectors = iso::sectorsFor(extent.size);
+        const uint64_t length = std::min<uint64_t>(extent.size, wanted - start);
+        const uint64_t sectors = iso::sectorsFor(length);
         for (uint64_t done = 0; done < sectors;) {
-            const uint32_t count = uint32_t(std::min<uint64_t>(kSectorsPerRead, sectors - done));
+            const uint32_t step = uint32_t(std::min<uint64_t>(kSectorsPerRead, sectors - done));
             const size_t at = bytes.size();
-            bytes.resize(at + count * iso::kSectorBytes);
-            if (!source_->readSectors(uint32_t(extent.lsn + done), count, bytes.data() + at))
+            bytes.resize(at + step * iso::kSectorBytes);
+            if (!source_->readSectors(uint32_t(extent.lsn + done), step, bytes.data() + at))
                 throw Error(messages::cannotOpenFile(spelled));
-            done += count;
+            done += step;
         }
-        bytes.resize(start + extent.size);
+        bytes.resize(start + length);
     }
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include "platform/launch/ShellLauncher.h"
 
+#include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "input/ShellOpen.h"
 #include "platform/launch/DesktopNotice.h"
@@ -51,7 +52,8 @@ void ShellLauncher::open(const std::string& name) {
 }
 
 void ShellLauncher::start(const std::string& name, const DiscPaths& paths) {
-    const ShellCommand command = planShellOpen(name, paths, programOnPath("wine"));
+    const ShellCommand command =
+        planShellOpen(name, FolderDisc(paths), {programOnPath("wine"), programOnPath("dosbox")});
     if (command.program.empty()) {
         report(name, command.failure);
         return;
