@@ -74,11 +74,12 @@ ImageTree::ImageTree(const ImageSource& source, const std::string& image)
     folderSectors_.insert(rootExtent_.lsn);
     // Breadth first: each folder's entries are added after all the nodes
     // read so far, so the walk needs no stack however deep the tree goes.
-    for (uint32_t i = 0; i < nodes_.size(); ++i)
+    const std::string rootProblem = list(0, image);
+    if (!rootProblem.empty())
+        notAnImage(image, "its root folder " + rootProblem);
+    for (uint32_t i = 1; i < nodes_.size(); ++i)
         if (nodes_[i].folder)
             list(i, image);
-    if (!root().listed)
-        notAnImage(image, "its root folder cannot be read (is it cut short?)");
 }
 
 void ImageTree::chooseTree(const std::string& image) {
@@ -110,17 +111,15 @@ bool ImageTree::fits(const iso::Extent& extent) const {
 
 std::optional<iso::Extent> ImageTree::folderExtent(const TreeNode& folder) const {
     iso::Extent extent = extents_[folder.firstExtent];
-    if (folder.linked) {
-        std::string sector(iso::kSectorBytes, '\0');
-        if (!source_.readSectors(extent.lsn, 1, sector.data()))
-            return std::nullopt;
-        const auto records = folderRecords(sector, kRecordsPerSector);
-        if (!records || records->empty() || !records->front().self())
-            return std::nullopt;
-        extent.size = records->front().size;
-    }
-    if (extent.size > kMaxFolderBytes || !fits(extent))
+    if (!folder.linked)
+        return extent;
+    std::string sector(iso::kSectorBytes, '\0');
+    if (!source_.readSectors(extent.lsn, 1, sector.data()))
         return std::nullopt;
+    const auto records = folderRecords(sector, kRecordsPerSector);
+    if (!records || records->empty() || !records->front().self())
+        return std::nullopt;
+    extent.size = records->front().size;
     return extent;
 }
 
@@ -165,19 +164,20 @@ void ImageTree::addEntries(const std::vector<FolderRecord>& records, uint32_t pa
     }
 }
 
-void ImageTree::list(uint32_t folder, const std::string& image) {
+std::string ImageTree::list(uint32_t folder, const std::string& image) {
     if (nodes_[folder].depth > kMaxDepth)
-        return;
+        return "lies more than " + std::to_string(kMaxDepth) + " folders deep";
     const auto extent = folderExtent(nodes_[folder]);
-    if (!extent)
-        return;
-    std::string bytes(size_t(iso::sectorsFor(extent->size)) * iso::kSectorBytes, '\0');
-    if (!source_.readSectors(extent->lsn, uint32_t(iso::sectorsFor(extent->size)), bytes.data()))
-        return;
+    if (extent && extent->size > kMaxFolderBytes)
+        return "claims " + std::to_string(extent->size) + " bytes, more than any folder holds";
+    const uint32_t sectors = extent ? uint32_t(iso::sectorsFor(extent->size)) : 0;
+    std::string bytes(size_t(sectors) * iso::kSectorBytes, '\0');
+    if (!extent || !fits(*extent) || !source_.readSectors(extent->lsn, sectors, bytes.data()))
+        return "cannot be read (is it cut short?)";
     const auto records =
         folderRecords(std::string_view(bytes).substr(0, extent->size), kMaxRecordsPerFolder);
     if (!records)
-        return;
+        return "holds more than " + std::to_string(kMaxRecordsPerFolder) + " records";
     std::vector<TreeNode> entries;
     std::vector<std::vector<iso::Extent>> entryExtents;
     addEntries(*records, folder, entries, entryExtents);
@@ -223,6 +223,7 @@ void ImageTree::list(uint32_t folder, const std::string& image) {
     std::stable_sort(begin, foldedOrder_.end(), [&](uint32_t a, uint32_t b) {
         return foldedLess(nodes_[a].name, nodes_[b].name);
     });
+    return {};
 }
 
 std::span<const TreeNode> ImageTree::children(const TreeNode& folder) const {

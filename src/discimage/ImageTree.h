@@ -59,7 +59,9 @@ class ImageTree {
 
   private:
     void chooseTree(const std::string& image);
-    void list(uint32_t folder, const std::string& image);
+    // Reads a folder's records into its entries; what kept it from being
+    // read, or "".
+    std::string list(uint32_t folder, const std::string& image);
     std::optional<iso::Extent> folderExtent(const TreeNode& folder) const;
     // The entries a folder's records stand for, before they are sorted.
     void addEntries(const std::vector<FolderRecord>& records, uint32_t parent,

@@ -2,9 +2,12 @@
 #include "check/CheckFixture.h"
 
 #include "check/DiscCheck.h"
+#include "common/Error.h"
+#include "common/Text.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -263,6 +266,53 @@ INSTANTIATE_TEST_SUITE_P(OneFaultEach, DiscFault, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<Fault>& info) {
                              return std::string(info.param.name);
                          });
+
+// The fixture disc as an image cut short would give it: the named files
+// are listed, but their bytes lie past the image's end.
+class CutShortDisc : public DiscFileAccess {
+  public:
+    CutShortDisc(const DiscFileAccess& disc, std::vector<std::string> cut)
+        : disc_(disc), cut_(std::move(cut)) {}
+
+    std::optional<DiscEntry> find(std::string_view spelled) const override {
+        auto entry = disc_.find(spelled);
+        if (entry && std::find(cut_.begin(), cut_.end(), asciiLower(entry->path)) != cut_.end())
+            entry->pastImageEnd = true;
+        return entry;
+    }
+    std::string readFile(std::string_view spelled) const override {
+        if (const auto entry = find(spelled); entry && entry->pastImageEnd)
+            throw Error(messages::cannotOpenFile(spelled));
+        return disc_.readFile(spelled);
+    }
+    std::vector<DiscEntry> listFolder(std::string_view spelled) const override {
+        return disc_.listFolder(spelled);
+    }
+    std::optional<std::filesystem::path> localFolder() const override { return std::nullopt; }
+    std::string description() const override { return "cut.iso"; }
+
+  private:
+    const DiscFileAccess& disc_;
+    std::vector<std::string> cut_;
+};
+
+TEST(DiscCheck, NamedFilesPastTheEndOfAnImageAreReported) {
+    Fixture fixture;
+    const CutShortDisc image(fixture.disc.files(),
+                             {"courier/setup.exe", "readmes/leviathn.rtf", "utils/zip.exe",
+                              "engine/help.html", "utils/banner.exe", "utils/unnamed.exe"});
+    fixture.disc.writeFile("utils/unnamed.exe", "x");
+    std::vector<std::string> lines;
+    for (const Finding& finding : checkDisc(image))
+        lines.push_back(formatFinding(finding));
+    const std::string past = " lies past the end of the disc image (is the image cut short?)";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         at(19, "installer \"COURIER\\SETUP.EXE\" of block 1" + past),
+                         at(36, "readme \"READMES\\LEVIATHN.RTF\" of block 2" + past),
+                         at(48, "Utilities program \"UTILS\\ZIP.EXE\"" + past),
+                         at(56, "Support page \"engine\\help.html\"" + past),
+                         at(67, "banner 1 program \"UTILS\\BANNER.EXE\"" + past)}));
+}
 
 } // namespace
 } // namespace quendra::test

@@ -51,4 +51,21 @@ inline void makeIso(const fs::path& folder, const fs::path& image, const std::st
         " " + quoted(folder));
 }
 
+// The same written by genisoimage.
+inline void makeGenisoimage(const fs::path& folder, const fs::path& image,
+                            const std::string& options) {
+    run("genisoimage -quiet -V TEST " + options + " -o " + quoted(image) + " " + quoted(folder));
+}
+
+// Raw MODE1/2352 sectors of an ISO image with their cue sheet, written by
+// iso2bincue beside it; returns the cue sheet.
+inline fs::path makeBinCue(const fs::path& iso) {
+    fs::path bin = iso;
+    fs::path cue = iso;
+    bin.replace_extension(".bin");
+    cue.replace_extension(".cue");
+    run(quoted(QUENDRA_ISO2BINCUE) + " " + quoted(iso) + " " + quoted(bin) + " " + quoted(cue));
+    return cue;
+}
+
 } // namespace quendra::test

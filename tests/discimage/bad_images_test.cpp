@@ -114,7 +114,7 @@ TEST_F(BadImages, EachGivesOneClearMessage) {
 }
 
 // Where the cut falls inside the files, those before it read whole and the
-// others give the folder disc's error.
+// others, listed as lying past the image's end, give the folder disc's error.
 TEST_F(BadImages, ImageCutShortReadsWhatItHolds) {
     for (const char* kind : {"iso", "bin"}) {
         SCOPED_TRACE(kind);
@@ -132,12 +132,15 @@ TEST_F(BadImages, ImageCutShortReadsWhatItHolds) {
         int refused = 0;
         for (const char* spelled :
              {"Readme.txt", "Engine\\Last.bin", "engine\\images\\mainbg.bmp"}) {
-            EXPECT_TRUE(disc->exists(spelled));
+            const auto entry = disc->find(spelled);
+            ASSERT_TRUE(entry);
             try {
-                EXPECT_EQ(disc->readFile(spelled).size(), *disc->fileSize(spelled));
+                EXPECT_EQ(disc->readFile(spelled).size(), entry->size);
+                EXPECT_FALSE(entry->pastImageEnd);
                 ++read;
             } catch (const Error& e) {
                 EXPECT_EQ(e.message(), std::string("Cannot open file ") + spelled);
+                EXPECT_TRUE(entry->pastImageEnd);
                 ++refused;
             }
         }
