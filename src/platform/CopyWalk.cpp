@@ -63,9 +63,9 @@ class Walk {
             Pending folder = std::move(stack.back());
             stack.pop_back();
             if (folder.depth >= limits_.depth)
-                throw Error("the disc image's folders nest more than " +
-                            std::to_string(limits_.depth) + " levels deep at " +
-                            shown(folder.path) + " (a folder that holds itself?): it is damaged");
+                throw Error("the disc image's folders below " + shown(unit_) + " nest more than " +
+                            std::to_string(limits_.depth) +
+                            " levels deep (a folder that holds itself?): it is damaged");
             const std::vector<DiscEntry> children = disc_.listFolder(folder.path);
             // Children are pushed in reverse so they come off in sorted order.
             const size_t firstChild = stack.size();

@@ -338,8 +338,9 @@ TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {"loop.iso", "LOOP", "levels deep"},
-        {"loop.iso", std::string(kWholeDisc), "levels deep"},
+        // The image reader may end the loop itself; either way it ends.
+        {"loop.iso", "LOOP", ""},
+        {"loop.iso", std::string(kWholeDisc), ""},
         {"shared.iso", std::string(kWholeDisc), "bytes the whole image holds"},
     };
     for (const Case& c : cases) {
@@ -348,6 +349,7 @@ TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
         const auto image = DiscImage::open(top_ / c.image);
         const LaunchCopyOrder order = orderFor(*image, c.unit);
         const std::string failure = ready(*image, order);
+        EXPECT_NE(failure, "") << c.image;
         EXPECT_NE(failure.find(c.message), std::string::npos) << c.image << ": " << failure;
         std::set<fs::path> written;
         for (const fs::path& path : everythingBelow(top_))
@@ -358,40 +360,71 @@ TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
     }
 }
 
-// A disc whose entries are named to climb out of the copy, for names no image
-// reader lets through.
-class NamedDisc : public DiscFileAccess {
+// A disc made of one rule for every folder's entries: for what no image
+// reader lets through (names that climb out of the copy), and for a walk's
+// own bounds whatever the image reader does.
+class RuleDisc : public DiscFileAccess {
   public:
-    explicit NamedDisc(std::string name) : name_(std::move(name)) {}
+    using Rule = std::function<std::vector<DiscEntry>(std::string_view folder)>;
+    explicit RuleDisc(Rule rule) : rule_(std::move(rule)) {}
     std::optional<DiscEntry> find(std::string_view spelled) const override {
         if (spelled.empty())
             return DiscEntry{"", "", true, 0};
         return std::nullopt;
     }
     std::string readFile(std::string_view) const override { return "x"; }
-    std::vector<DiscEntry> listFolder(std::string_view) const override {
-        return {{name_, name_, false, 1}};
+    std::vector<DiscEntry> listFolder(std::string_view folder) const override {
+        return rule_(folder);
     }
     std::optional<fs::path> localFolder() const override { return std::nullopt; }
-    std::string description() const override { return "named"; }
+    std::string description() const override { return "rule"; }
 
   private:
-    std::string name_;
+    Rule rule_;
 };
 
-TEST_F(LaunchCopyTest, NamesThatWouldLeaveTheCopyAreRefused) {
-    for (const std::string& name : {std::string(".."), std::string("../../x"),
-                                    std::string("a\0b", 3), std::string(""), std::string(".")}) {
+RuleDisc::Rule oneFileNamed(const std::string& name) {
+    return [name](std::string_view) { return std::vector<DiscEntry>{{name, name, false, 1}}; };
+}
+
+TEST_F(LaunchCopyTest, HostileDiscsEndTheWalkWithAClearMessage) {
+    struct Case {
+        std::string what;
+        RuleDisc::Rule rule;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"..", oneFileNamed(".."), "cannot be copied"},
+        {"../../x", oneFileNamed("../../x"), "cannot be copied"},
+        {"a NUL", oneFileNamed(std::string("a\0b", 3)), "cannot be copied"},
+        {"no name", oneFileNamed(""), "cannot be copied"},
+        {".", oneFileNamed("."), "cannot be copied"},
+        {"a folder that holds itself",
+         [](std::string_view) {
+             return std::vector<DiscEntry>{{"A", "A", true, 0}};
+         },
+         "more than 64 levels deep"},
+        {"300,000 entries",
+         [](std::string_view) {
+             std::vector<DiscEntry> entries(300000);
+             for (size_t i = 0; i < entries.size(); ++i)
+                 entries[i].name = "F" + std::to_string(i);
+             return entries;
+         },
+         "more than 250000 entries"},
+    };
+    for (const Case& c : cases) {
         fs::remove_all(top_ / "cache");
         const std::set<fs::path> before = everythingBelow(top_);
         LaunchCopyOrder order = orderFor(*image_, std::string(kWholeDisc));
-        const std::string failure = ready(NamedDisc(name), order);
-        EXPECT_NE(failure.find("cannot be copied"), std::string::npos) << failure;
+        const std::string failure = ready(RuleDisc(c.rule), order);
+        EXPECT_NE(failure.find(c.message), std::string::npos) << c.what << ": " << failure;
         std::set<fs::path> written;
         for (const fs::path& path : everythingBelow(top_))
             if (!before.contains(path))
                 written.insert(path);
-        EXPECT_EQ(written, (std::set<fs::path>{top_ / "cache", base(), order.discFolder}));
+        EXPECT_EQ(written, (std::set<fs::path>{top_ / "cache", base(), order.discFolder}))
+            << c.what;
     }
 }
 
