@@ -16,7 +16,9 @@ constexpr uint32_t kMaxDescriptors = 64;
 // more costs no more than this.
 constexpr uint32_t kMaxPathTableBytes = 8u << 20;
 constexpr uint64_t kMaxFolderBytes = 16u << 20;
-constexpr uint64_t kMaxAllFolderBytes = 64u << 20;
+// All path tables and folders read for one identity, however many a damaged
+// image claims.
+constexpr uint64_t kMaxIdentityBytes = 64u << 20;
 
 uint32_t littleEndian32(const char* at) {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
@@ -34,11 +36,14 @@ void appendNumber(std::string& out, uint64_t value) {
 }
 
 // Reads the sectors holding `bytes` bytes from `lsn`, or nothing when they
-// lie past the image's end or cannot be read.
-std::string readExtent(const ImageSource& source, uint32_t lsn, uint64_t bytes) {
+// lie past the image's end, cannot be read, or would pass `budget` (which
+// they are taken from).
+std::string readExtent(const ImageSource& source, uint32_t lsn, uint64_t bytes, uint64_t& budget) {
     const uint64_t sectors = (bytes + kSectorBytes - 1) / kSectorBytes;
-    if (sectors == 0 || uint64_t(lsn) + sectors > source.sectorLimit())
+    if (sectors == 0 || uint64_t(lsn) + sectors > source.sectorLimit() ||
+        sectors * kSectorBytes > budget)
         return {};
+    budget -= sectors * kSectorBytes;
     std::string data(sectors * kSectorBytes, '\0');
     if (!source.readSectors(lsn, uint32_t(sectors), data.data()))
         return {};
@@ -61,15 +66,12 @@ std::vector<uint32_t> folderExtents(const std::string& table) {
 
 // A folder's records: its first record ("." itself) gives its length.
 void appendFolder(std::string& out, const ImageSource& source, uint32_t lsn, uint64_t& budget) {
-    const std::string first = readExtent(source, lsn, kSectorBytes);
+    const std::string first = readExtent(source, lsn, kSectorBytes, budget);
     if (first.empty() || static_cast<unsigned char>(first[0]) < 34)
         return;
     const uint64_t size = std::min<uint64_t>(littleEndian32(&first[10]), kMaxFolderBytes);
-    if (size > budget)
-        return;
-    budget -= size;
     appendNumber(out, lsn);
-    out += readExtent(source, lsn, size);
+    out += readExtent(source, lsn, size, budget);
 }
 
 } // namespace
@@ -79,9 +81,10 @@ std::string DiscImage::identity() const {
     appendNumber(out, source_->imageSize());
     appendNumber(out, source_->volumeIdentifier().size());
     out += source_->volumeIdentifier();
+    uint64_t budget = kMaxIdentityBytes;
     std::vector<std::string> descriptors;
     for (uint32_t n = 0; n < kMaxDescriptors; ++n) {
-        std::string sector = readExtent(*source_, kFirstDescriptor + n, kSectorBytes);
+        std::string sector = readExtent(*source_, kFirstDescriptor + n, kSectorBytes, budget);
         if (sector.empty() || sector.compare(1, 5, "CD001") != 0)
             break;
         const unsigned char type = static_cast<unsigned char>(sector[0]);
@@ -96,13 +99,13 @@ std::string DiscImage::identity() const {
         if (type != 1 && type != 2)
             continue;
         const uint32_t size = std::min(littleEndian32(&descriptor[132]), kMaxPathTableBytes);
-        const std::string little = readExtent(*source_, littleEndian32(&descriptor[140]), size);
+        const std::string little =
+            readExtent(*source_, littleEndian32(&descriptor[140]), size, budget);
         out += little;
-        out += readExtent(*source_, bigEndian32(&descriptor[148]), size);
+        out += readExtent(*source_, bigEndian32(&descriptor[148]), size, budget);
         if (type == 1)
             folders = folderExtents(little);
     }
-    uint64_t budget = kMaxAllFolderBytes;
     for (const uint32_t lsn : folders)
         appendFolder(out, *source_, lsn, budget);
     return out;
