@@ -16,6 +16,19 @@ bool copyableName(std::string_view name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+// Whether every name of a disc path ('/' between names; "" for the root) is.
+bool copyablePath(std::string_view path) {
+    for (size_t from = 0; !path.empty();) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        if (!copyableName(path.substr(from, slash - from)))
+            return false;
+        if (slash == path.size())
+            return true;
+        from = slash + 1;
+    }
+    return true;
+}
+
 // A disc's name in a message, its control characters as '?'.
 std::string nameInMessage(std::string_view name) {
     std::string text = utf8From1252(name);
@@ -39,14 +52,8 @@ class Walk {
         if (!top)
             throw Error(messages::cannotOpenFile(unit));
         unit_ = unit;
-        for (size_t from = 0; !top->path.empty();) {
-            const size_t slash = std::min(top->path.find('/', from), top->path.size());
-            if (!copyableName(std::string_view(top->path).substr(from, slash - from)))
-                throw Error("the disc image's entry " + shown(top->path) + " cannot be copied");
-            if (slash == top->path.size())
-                break;
-            from = slash + 1;
-        }
+        if (!copyablePath(top->path))
+            throw Error("the disc image's entry " + shown(top->path) + " cannot be copied");
         if (!top->folder) {
             add({top->path, false, top->size});
             return std::move(entries_);
