@@ -101,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int entries = 0;
         readAll(*disc, "", 0, entries);
         disc->find("engine\\data\\discdata.qdx");
+        // The launch cache's key reads descriptors and path tables itself.
+        disc->identity();
     } catch (const Error& e) {
         if (std::string(e.what()).find(" is not a disc image: ") == std::string::npos)
             std::abort();

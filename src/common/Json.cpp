@@ -44,9 +44,19 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 }
 
 JsonWriter& JsonWriter::value(std::string_view text) {
+    quoted(utf8From1252(text));
+    return *this;
+}
+
+JsonWriter& JsonWriter::utf8Value(std::string_view text) {
+    quoted(wellFormedUtf8(text));
+    return *this;
+}
+
+void JsonWriter::quoted(std::string_view utf8) {
     separate();
     out_ += '"';
-    for (char c : utf8From1252(text)) {
+    for (char c : utf8) {
         switch (c) {
         case '"':
             out_ += "\\\"";
@@ -75,7 +85,6 @@ JsonWriter& JsonWriter::value(std::string_view text) {
     }
     out_ += '"';
     needComma_ = true;
-    return *this;
 }
 
 JsonWriter& JsonWriter::value(int64_t number) {

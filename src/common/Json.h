@@ -17,6 +17,8 @@ class JsonWriter {
     JsonWriter& key(std::string_view name);
 
     JsonWriter& value(std::string_view text);
+    // Text that is UTF-8 already (a path of this machine), written as it is.
+    JsonWriter& utf8Value(std::string_view text);
     JsonWriter& value(const char* text) { return value(std::string_view(text)); }
     JsonWriter& value(int64_t number);
     JsonWriter& value(int32_t number) { return value(int64_t(number)); }
@@ -33,6 +35,7 @@ class JsonWriter {
 
   private:
     void separate();
+    void quoted(std::string_view utf8);
 
     std::string out_;
     bool needComma_ = false;

@@ -158,6 +158,16 @@ std::string ansiFromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string wellFormedUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> code = nextCodePoint(utf8, pos);
+        appendUtf8(out, code ? *code : 0xFFFD);
+    }
+    return out;
+}
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

@@ -28,6 +28,9 @@ std::string utf8From1252(std::string_view text);
 // Windows-1252 text; a character the code page lacks, or a malformed byte,
 // becomes '?'.
 std::string ansiFromUtf8(std::string_view utf8);
+// UTF-8 text kept as it is, each malformed byte as U+FFFD, so that it is
+// well-formed wherever it is written (a path of this machine in JSON).
+std::string wellFormedUtf8(std::string_view utf8);
 // Appends a Unicode character as UTF-8 (U+FFFD for a value that is none).
 void appendUtf8(std::string& out, char32_t c);
 

@@ -40,6 +40,11 @@ class DiscImage : public DiscFileAccess {
     // disc from another.
     const std::string& volumeIdentifier() const;
     uint64_t imageSize() const;
+    // The bytes that tell this image from any other, to be hashed: its size,
+    // its identifier, its volume descriptors, its path tables and the records
+    // of every folder the primary path table lists (names, extents, sizes and
+    // dates of every file). Parts that cannot be read are left out.
+    std::string identity() const;
 
   private:
     DiscImage(std::filesystem::path image, std::unique_ptr<ImageSource> source,

@@ -3,8 +3,6 @@
 #include "common/Json.h"
 #include "common/Text.h"
 
-#include <algorithm>
-
 namespace quendra {
 
 namespace {
@@ -24,10 +22,24 @@ std::string lineAt(const DiscDataList& list, int32_t index) {
     return index >= 0 && index < list.count() ? list.lines()[size_t(index)] : std::string();
 }
 
+// UTF-8 text as one field of one line: every control character (C0, DEL,
+// and C1, U+0080 to U+009F) becomes a blank.
+std::string oneLine(std::string text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7f) {
+            text[i] = ' ';
+        } else if (byte == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            text.replace(i, 2, " ");
+        }
+    }
+    return text;
+}
+
 std::string field(std::string_view text) {
-    std::string out = utf8From1252(text);
-    std::replace(out.begin(), out.end(), '\t', ' ');
-    return out;
+    return oneLine(utf8From1252(text));
 }
 
 } // namespace
@@ -56,7 +68,7 @@ std::vector<DiscTitle> discTitles(const DiscDataList& list) {
 void writeTitleLines(std::ostream& out, std::string_view disc,
                      const std::vector<DiscTitle>& titles) {
     for (const DiscTitle& t : titles) {
-        out << field(disc) << '\t' << t.block << '\t' << field(t.title) << '\t'
+        out << oneLine(std::string(disc)) << '\t' << t.block << '\t' << field(t.title) << '\t'
             << field(t.installer) << '\t' << field(t.readme) << '\t' << field(t.techSupport);
         for (const std::string& line : t.requirements)
             out << '\t' << field(line);
@@ -69,9 +81,8 @@ std::string titlesJson(const std::vector<ListedDisc>& discs) {
     json.beginArray();
     for (const ListedDisc& disc : discs) {
         for (const DiscTitle& t : disc.titles) {
-            json.beginObject()
-                .field("disc", disc.disc)
-                .field("block", t.block)
+            json.beginObject().key("disc").utf8Value(disc.disc);
+            json.field("block", t.block)
                 .field("title", t.title)
                 .field("installer", t.installer)
                 .field("readme", t.readme)

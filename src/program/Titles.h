@@ -26,13 +26,17 @@ struct DiscTitle {
 std::vector<DiscTitle> discTitles(const DiscDataList& list);
 
 // One line per title, its fields separated by tabs: disc, block, title,
-// installer, readme, tech-support line, requirement lines. The disc data's
-// text is written as UTF-8; a tab within a field becomes a blank.
+// installer, readme, tech-support line, requirement lines. The disc is a path
+// of this machine and is written as the bytes it is; the disc data's text is
+// converted to UTF-8. A tab, a line break or any other control character
+// within a field becomes a blank, so each title is exactly one line.
 void writeTitleLines(std::ostream& out, std::string_view disc,
                      const std::vector<DiscTitle>& titles);
 
 // The titles of each disc as one JSON array of objects {"disc", "block",
-// "title", "installer", "readme", "techSupport", "requirements"}.
+// "title", "installer", "readme", "techSupport", "requirements"}; the disc's
+// path as the UTF-8 it is (a malformed byte as U+FFFD), the disc data's text
+// converted to UTF-8.
 struct ListedDisc {
     std::string disc;
     std::vector<DiscTitle> titles;

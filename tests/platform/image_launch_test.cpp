@@ -62,27 +62,44 @@ class ImageLaunchTest : public testing::Test {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
+    // Every file (not folder) below `folder`.
+    static std::vector<fs::path> filesIn(const fs::path& folder) {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (!it->is_directory())
+                found.push_back(it->path());
+        return found;
+    }
+
     fs::path top_;
     QWidget window_;
     std::unique_ptr<DiscImage> image_;
     std::unique_ptr<ImageLaunch> launch_;
 };
 
+// Nothing of the image is read on the caller's thread: every outcome,
+// "not found" included, arrives through the event loop.
 TEST_F(ImageLaunchTest, AShortCopyShowsNoDialogAndStartsFromTheCache) {
     std::optional<ImageLaunch::Ready> ready;
     launch_->open(
         "small\\setup.exe", [&](const ImageLaunch::Ready& r) { ready = r; },
         [](const std::string& why) { ADD_FAILURE() << why; });
+    EXPECT_FALSE(ready);
     runUntil([&] { return ready.has_value(); }, 10000);
     ASSERT_TRUE(ready);
-    EXPECT_EQ(ready->root, launch_->cacheRoot());
     EXPECT_EQ(ready->file, "SMALL/SETUP.EXE");
+    EXPECT_EQ(ready->root.parent_path().parent_path().parent_path(), top_ / "cache/quendra");
+    EXPECT_EQ(ready->root.filename(), "files");
     EXPECT_TRUE(fs::is_regular_file(ready->root / ready->file));
     EXPECT_EQ(progressDialog(), nullptr);
 
-    std::string failure;
+    std::optional<std::string> failure;
     launch_->open((top_ / "disc.iso/NOTHERE.EXE").string(), [](const ImageLaunch::Ready&) {},
                   [&](const std::string& why) { failure = why; });
+    EXPECT_FALSE(failure);
+    runUntil([&] { return failure.has_value(); }, 10000);
     EXPECT_EQ(failure, "not found");
 }
 
@@ -103,13 +120,12 @@ TEST_F(ImageLaunchTest, ALongCopyShowsItsProgressAndCanBeCancelled) {
     ASSERT_NE(cancel, nullptr);
     cancel->click();
     // The file being copied is finished before the copy stops.
-    runUntil([&] { return fs::is_empty(launch_->cacheRoot()); }, 30000);
+    runUntil([&] { return progressDialog() == nullptr && filesIn(top_ / "cache").empty(); }, 30000);
     EXPECT_EQ(progressDialog(), nullptr);
     EXPECT_FALSE(started);
     EXPECT_FALSE(failed);
-    EXPECT_FALSE(fs::exists(launch_->cacheRoot() / "BIGGAME"));
-    for (const auto& entry : fs::directory_iterator(launch_->cacheRoot()))
-        ADD_FAILURE() << "left behind: " << entry.path();
+    for (const fs::path& file : filesIn(top_ / "cache"))
+        ADD_FAILURE() << "left behind: " << file;
 }
 
 } // namespace

@@ -54,4 +54,44 @@ TEST(Titles, TabSeparatedLinesAndJson) {
               "\"help@tapir\", \"requirements\": [\"P90\"]}]");
 }
 
+// The path is this machine's bytes, kept as they are (UTF-8 stays UTF-8);
+// the disc's text is Windows-1252. No field may break the line or the record.
+TEST(Titles, EachTitleIsOneLineAndThePathKeepsItsBytes) {
+    DiscTitle title;
+    title.block = 4;
+    title.title = "A\x01"
+                  "B\x7f"
+                  "C\x81"
+                  "D\r\nE";
+    title.installer = "X\tY";
+    title.readme = "\xe9";
+    title.requirements = {"line\none"};
+    struct Case {
+        std::string disc;
+        std::string shownInTsv;
+        std::string shownInJson;
+    };
+    const Case cases[] = {
+        {"/m/f\xc3\xbcr.iso", "/m/f\xc3\xbcr.iso", "/m/f\xc3\xbcr.iso"},
+        {"/m/a\tb\nc\x1b"
+         "d.iso",
+         "/m/a b c d.iso", "/m/a\\tb\\nc\\u001bd.iso"},
+        {"/m/\xc2\x85x\xff.iso", "/m/ x\xff.iso", "/m/\xc2\x85x\xef\xbf\xbd.iso"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        writeTitleLines(out, c.disc, {title});
+        EXPECT_EQ(out.str(), c.shownInTsv + "\t4\tA B C D  E\tX Y\t\xc3\xa9\t\tline one\n")
+            << c.disc;
+        const std::string json = titlesJson({{c.disc, {title}}});
+        EXPECT_EQ(json.substr(0, json.find(", \"block\"")), "[{\"disc\": \"" + c.shownInJson + "\"")
+            << c.disc;
+        EXPECT_NE(json.find("\"title\": \"A\\u0001B\x7f"
+                            "C\xc2\x81"
+                            "D\\r\\nE\""),
+                  std::string::npos)
+            << json;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "pages/PageAddress.h"
+#include "platform/launch/LaunchCache.h"
 
 #include <QMetaObject>
 #include <QProgressDialog>
@@ -15,23 +16,68 @@ namespace quendra {
 
 namespace {
 
-// How long a copy runs before its progress shows.
+// How long work runs before its progress shows.
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
+
+struct Outcome {
+    bool placed = false;
+    ImageLaunch::Ready ready;
+    std::string failure;
+};
+
+// Everything a launch needs of the image, on the worker's thread: libcdio's
+// handle is not shared between threads, so it reads through its own.
+Outcome readyFromImage(const fs::path& imagePath, const std::string& path, CopyProgress& progress) {
+    Outcome outcome;
+    try {
+        const auto image = DiscImage::open(imagePath);
+        const auto entry = image->find(path);
+        if (!entry) {
+            outcome.failure = "not found";
+            return outcome;
+        }
+        std::string head;
+        if (!entry->folder && !isWindowsProgramName(entry->name))
+            head = image->readFile(entry->path).substr(0, 4);
+        const std::string digest = imageDigest(*image);
+        LaunchCopyOrder order;
+        order.unit = launchUnit(*entry, head);
+        order.discFolder = discCacheFolder(launchCacheBase(), image->volumeIdentifier(), digest);
+        order.imageDigest = digest;
+        order.imageBytes = image->imageSize();
+        outcome.placed = readyLaunchCopy(*image, order, progress, outcome.failure);
+        outcome.ready = {unitDiscRoot(order.discFolder, order.unit), entry->path};
+    } catch (const Error& e) {
+        outcome.failure = e.message();
+    }
+    return outcome;
+}
+
+QString progressText(const std::string& path, bool checking) {
+    const std::string name = utf8From1252(path);
+    return QString::fromStdString(checking ? "Checking the copy of " + name + "..."
+                                           : "Copying " + name + " from the disc image...");
+}
 
 } // namespace
 
 ImageLaunch::ImageLaunch(const DiscImage& image, std::string rootText, QWidget* window)
-    : image_(image), rootText_(std::move(rootText)), window_(window),
-      cacheRoot_(launchCacheRoot(image.volumeIdentifier(), image.imageSize())),
+    : imagePath_(image.imagePath()), rootText_(std::move(rootText)), window_(window),
       showTimer_(new QTimer(this)), pollTimer_(new QTimer(this)) {
     showTimer_->setSingleShot(true);
     showTimer_->setInterval(kProgressDelayMs);
     connect(showTimer_, &QTimer::timeout, this, [this] { showProgress(); });
     pollTimer_->setInterval(50);
     connect(pollTimer_, &QTimer::timeout, this, [this] {
-        if (dialog_ && progress_ && !progress_->cancelled && progress_->total > 0)
-            dialog_->setValue(int(progress_->done * kProgressSteps / progress_->total));
+        if (!dialog_ || !progress_ || progress_->cancelled)
+            return;
+        if (progress_->checking != dialogChecking_) {
+            dialogChecking_ = progress_->checking;
+            dialog_->setLabelText(progressText(queue_.front().path, dialogChecking_));
+        }
+        if (const uint64_t total = progress_->total; total > 0)
+            dialog_->setValue(int(progress_->done * kProgressSteps / total));
     });
 }
 
@@ -45,28 +91,11 @@ ImageLaunch::~ImageLaunch() {
 
 void ImageLaunch::open(const std::string& name, Started started, Failed failed) {
     const auto below = discPagePath(name, rootText_);
-    const auto entry = below ? image_.find(*below) : std::nullopt;
-    if (!entry) {
+    if (!below) {
         failed("not found");
         return;
     }
-    std::string head;
-    if (!entry->folder && !isWindowsProgramName(entry->name)) {
-        try {
-            head = image_.readFile(entry->path).substr(0, 4);
-        } catch (const Error& e) {
-            failed(e.message());
-            return;
-        }
-    }
-    Request request{launchUnit(*entry, head), Ready{cacheRoot_, entry->path}, std::move(started),
-                    std::move(failed)};
-    std::error_code ec;
-    if (fs::exists(cacheRoot_ / request.unit, ec)) {
-        request.started(request.ready);
-        return;
-    }
-    queue_.push_back(std::move(request));
+    queue_.push_back({*below, std::move(started), std::move(failed)});
     if (!worker_.joinable())
         startNext();
 }
@@ -74,32 +103,18 @@ void ImageLaunch::open(const std::string& name, Started started, Failed failed) 
 void ImageLaunch::startNext() {
     if (queue_.empty())
         return;
-    const Request& request = queue_.front();
-    std::error_code ec;
-    // An earlier copy may have brought this one's files along.
-    if (fs::exists(cacheRoot_ / request.unit, ec)) {
-        copyFinished(true, {}, false);
-        return;
-    }
     progress_ = std::make_unique<CopyProgress>();
-    progress_->total = launchUnitSize(image_, request.unit);
-    worker_ = std::thread([this, unit = request.unit, progress = progress_.get(),
-                           imagePath = image_.imagePath(), root = cacheRoot_] {
-        std::string failure;
-        bool placed = false;
-        try {
-            // libcdio's handle is not shared between threads: the worker
-            // reads through its own.
-            const auto image = DiscImage::open(imagePath);
-            placed = copyLaunchUnit(*image, unit, root, *progress, failure);
-        } catch (const Error& e) {
-            failure = e.message();
-        }
-        const bool cancelled = progress->cancelled;
-        QMetaObject::invokeMethod(
-            this, [this, placed, failure, cancelled] { copyFinished(placed, failure, cancelled); },
-            Qt::QueuedConnection);
-    });
+    worker_ = std::thread(
+        [this, path = queue_.front().path, progress = progress_.get(), imagePath = imagePath_] {
+            Outcome outcome = readyFromImage(imagePath, path, *progress);
+            const bool cancelled = progress->cancelled;
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome = std::move(outcome), cancelled] {
+                    finished(outcome.placed, outcome.ready, outcome.failure, cancelled);
+                },
+                Qt::QueuedConnection);
+        });
     showTimer_->start();
     pollTimer_->start();
 }
@@ -107,10 +122,9 @@ void ImageLaunch::startNext() {
 void ImageLaunch::showProgress() {
     if (!progress_ || dialog_)
         return;
-    const std::string& file = queue_.front().ready.file;
-    dialog_ = new QProgressDialog(
-        QString::fromStdString("Copying " + utf8From1252(file) + " from the disc image..."),
-        QStringLiteral("Cancel"), 0, kProgressSteps, window_);
+    dialogChecking_ = progress_->checking;
+    dialog_ = new QProgressDialog(progressText(queue_.front().path, dialogChecking_),
+                                  QStringLiteral("Cancel"), 0, kProgressSteps, window_);
     dialog_->setWindowTitle(QStringLiteral("Quendra CDROM"));
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
@@ -122,7 +136,8 @@ void ImageLaunch::showProgress() {
     dialog_->show();
 }
 
-void ImageLaunch::copyFinished(bool placed, const std::string& failure, bool cancelled) {
+void ImageLaunch::finished(bool placed, const Ready& ready, const std::string& failure,
+                           bool cancelled) {
     if (worker_.joinable())
         worker_.join();
     showTimer_->stop();
@@ -135,7 +150,7 @@ void ImageLaunch::copyFinished(bool placed, const std::string& failure, bool can
     Request request = std::move(queue_.front());
     queue_.pop_front();
     if (placed)
-        request.started(request.ready);
+        request.started(ready);
     else if (!cancelled)
         request.failed(failure);
     startNext();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "discimage/DiscImage.h"
-#include "platform/launch/LaunchCache.h"
+#include "platform/launch/LaunchCopy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,10 +19,12 @@ class QWidget;
 namespace quendra {
 
 // Readies the files of a disc image for the shell: what a name needs is
-// copied to the image's launch cache (see LaunchCache.h) by a worker thread
-// reading through an image handle of its own, while the frame loop runs on.
-// A copy that lasts longer than half a second shows a progress dialog with
-// the file's name and a Cancel button. Names are handled one after another.
+// copied to the image's launch cache (see LaunchCache.h and LaunchCopy.h), or
+// a copy made before is checked, by a worker thread reading through an image
+// handle of its own, while the frame loop runs on: nothing but the name's
+// text is handled on the caller's thread. Work that lasts longer than half a
+// second shows a progress dialog with the name and a Cancel button. Names are
+// handled one after another.
 class ImageLaunch : public QObject {
   public:
     // `rootText` is the current directory text the disc's names may start
@@ -30,8 +32,8 @@ class ImageLaunch : public QObject {
     ImageLaunch(const DiscImage& image, std::string rootText, QWidget* window);
     ~ImageLaunch() override;
 
-    // Where the copy of the name's file lies (the cache root and the file's
-    // path below it), or why it cannot be opened.
+    // Where the copy of the name's file lies (the folder standing for the
+    // disc root, and the file's path below it).
     struct Ready {
         std::filesystem::path root;
         std::string file;
@@ -45,27 +47,24 @@ class ImageLaunch : public QObject {
     // (not for a cancel).
     void open(const std::string& name, Started started, Failed failed);
 
-    const std::filesystem::path& cacheRoot() const { return cacheRoot_; }
-
   private:
     struct Request {
-        std::string unit;
-        Ready ready;
+        std::string path;
         Started started;
         Failed failed;
     };
     void startNext();
-    void copyFinished(bool placed, const std::string& failure, bool cancelled);
+    void finished(bool placed, const Ready& ready, const std::string& failure, bool cancelled);
     void showProgress();
 
-    const DiscImage& image_;
+    std::filesystem::path imagePath_;
     std::string rootText_;
     QPointer<QWidget> window_;
-    std::filesystem::path cacheRoot_;
     std::deque<Request> queue_;
     std::unique_ptr<CopyProgress> progress_;
     std::thread worker_;
     QPointer<QProgressDialog> dialog_;
+    bool dialogChecking_ = false;
     QTimer* showTimer_;
     QTimer* pollTimer_;
 };

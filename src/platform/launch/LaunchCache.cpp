@@ -1,12 +1,11 @@
 #include "platform/launch/LaunchCache.h"
 
-#include "common/DiscFiles.h"
-#include "common/Error.h"
 #include "common/Text.h"
+#include "discimage/DiscImage.h"
+
+#include <QCryptographicHash>
 
 #include <cstdlib>
-#include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -14,37 +13,32 @@ namespace quendra {
 
 namespace {
 
-std::string safeName(std::string_view text) {
+// How much of the identifier a folder name keeps, and how many hex digits of
+// a digest: 128 bits, beyond any chance meeting.
+constexpr size_t kReadableLength = 32;
+constexpr size_t kDigestDigits = 32;
+
+// The identifier in letters a folder name can hold; only a reminder for
+// people, the digest beside it tells discs apart.
+std::string readablePart(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : text.substr(0, kReadableLength)) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
         out += plain ? c : '_';
     }
-    return out.empty() || out[0] == '.' ? "disc" + out : out;
+    return out.empty() ? "disc" : out;
 }
 
-// Every file below `unit` (or the unit itself when it is a file).
-void collectFiles(const DiscFileAccess& disc, const DiscEntry& entry,
-                  std::vector<DiscEntry>& files) {
-    if (!entry.folder) {
-        files.push_back(entry);
-        return;
-    }
-    for (const DiscEntry& child : disc.listFolder(entry.path))
-        collectFiles(disc, child, files);
-}
-
-void writeCopy(const fs::path& file, const std::string& bytes, std::string_view name) {
-    fs::create_directories(file.parent_path());
-    writeFileSafely(file, bytes, name);
-    fs::permissions(file, startsAsNativeProgram(bytes) ? fs::perms(0755) : fs::perms(0644),
-                    fs::perm_options::replace);
+std::string sha256Hex(std::string_view bytes) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256);
+    return digest.toHex().toStdString();
 }
 
 } // namespace
 
-fs::path launchCacheRoot(std::string_view volumeIdentifier, uint64_t imageSize) {
+fs::path launchCacheBase() {
     fs::path base;
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
         base = cache;
@@ -52,7 +46,29 @@ fs::path launchCacheRoot(std::string_view volumeIdentifier, uint64_t imageSize) 
         base = fs::path(home) / ".cache";
     else
         base = fs::temp_directory_path();
-    return base / "quendra" / (safeName(volumeIdentifier) + "-" + std::to_string(imageSize));
+    return base / "quendra";
+}
+
+fs::path discCacheFolder(const fs::path& base, std::string_view volumeIdentifier,
+                         std::string_view imageDigest) {
+    return base / (readablePart(volumeIdentifier) + "-" +
+                   std::string(imageDigest.substr(0, kDigestDigits)));
+}
+
+std::string imageDigest(const DiscImage& image) {
+    return sha256Hex(image.identity());
+}
+
+fs::path unitFolder(const fs::path& discFolder, std::string_view unit) {
+    if (unit == kWholeDisc)
+        return discFolder / "whole-disc";
+    const size_t slash = unit.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? unit : unit.substr(slash + 1);
+    return discFolder / (readablePart(last) + "-" + sha256Hex(unit).substr(0, kDigestDigits / 2));
+}
+
+fs::path unitDiscRoot(const fs::path& discFolder, std::string_view unit) {
+    return unitFolder(discFolder, unit) / "files";
 }
 
 bool isWindowsProgramName(std::string_view name) {
@@ -75,59 +91,6 @@ std::string launchUnit(const DiscEntry& entry, std::string_view head) {
     if (program && slash != std::string::npos)
         return entry.path.substr(0, slash);
     return entry.path;
-}
-
-uint64_t launchUnitSize(const DiscFileAccess& disc, const std::string& unit) {
-    const auto entry = disc.find(unit);
-    if (!entry)
-        return 0;
-    std::vector<DiscEntry> files;
-    collectFiles(disc, *entry, files);
-    uint64_t total = 0;
-    for (const DiscEntry& file : files)
-        total += file.size;
-    return total;
-}
-
-bool copyLaunchUnit(const DiscFileAccess& disc, const std::string& unit, const fs::path& cacheRoot,
-                    CopyProgress& progress, std::string& failure) {
-    std::error_code ec;
-    fs::create_directories(cacheRoot, ec);
-    std::string pattern = (cacheRoot / ".partial-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
-        failure = "cannot make a folder in " + cacheRoot.string();
-        return false;
-    }
-    const fs::path partial = pattern;
-    const fs::path target = cacheRoot / unit;
-    bool placed = false;
-    try {
-        const auto entry = disc.find(unit);
-        if (!entry)
-            throw Error(messages::cannotOpenFile(unit));
-        std::vector<DiscEntry> files;
-        collectFiles(disc, *entry, files);
-        if (entry->folder)
-            fs::create_directories(partial / unit);
-        for (const DiscEntry& file : files) {
-            if (progress.cancelled)
-                break;
-            writeCopy(partial / file.path, disc.readFile(file.path), file.path);
-            progress.done += file.size;
-        }
-        if (!progress.cancelled) {
-            fs::create_directories(target.parent_path());
-            fs::rename(partial / unit, target, ec);
-            // Another copy that finished first is as good as this one.
-            placed = !ec || fs::exists(target);
-            if (!placed)
-                failure = "cannot place the copy at " + target.string() + ": " + ec.message();
-        }
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    fs::remove_all(partial, ec);
-    return placed;
 }
 
 } // namespace quendra

@@ -2,30 +2,45 @@
 
 #include "common/DiscFileAccess.h"
 
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quendra {
 
+class DiscImage;
+
 // Where the files of a disc image are copied so that they can be started: a
-// program cannot run inside an image. Each disc has a folder of its own under
-// $XDG_CACHE_HOME/quendra (~/.cache/quendra when unset), named by the image's
-// volume identifier and size ("GAMEVOLT37-681574400"), in which the copied
-// files keep the disc's layout and spelling:
+// program cannot run inside an image. The cache lives in
+// $XDG_CACHE_HOME/quendra (~/.cache/quendra when unset). Each disc has a
+// folder of its own, named by what the image is rather than what it claims:
+// its volume identifier for people, then a digest of the image's identity
+// (see DiscImage::identity), so two images never share a folder however alike
+// their identifiers:
 //
-//   ~/.cache/quendra/GAMEVOLT37-681574400/COURIER/SETUP.EXE
+//   ~/.cache/quendra/GAMEVOLT_37-3f9c0a.../COURIER-81d2.../files/COURIER/SETUP.EXE
 //
-// A program brings the whole top-level folder that holds it (its installer
-// reads the files beside it); a document or a file at the disc root comes
-// alone. A copy is made in a temporary folder beside it and renamed into
-// place when complete, so an interrupted copy is never taken for a finished
-// one, and a finished one is used again.
-std::filesystem::path launchCacheRoot(std::string_view volumeIdentifier, uint64_t imageSize);
+// In it, each copy (a unit: one entry of the disc with everything below it,
+// or the whole disc) has a folder of its own, holding the copied files in the
+// disc's layout and spelling below `files`, and a `manifest` naming them (see
+// LaunchCopy.h).
+std::filesystem::path launchCacheBase();
+
+// The disc's folder in the cache.
+std::filesystem::path discCacheFolder(const std::filesystem::path& base,
+                                      std::string_view volumeIdentifier,
+                                      std::string_view imageDigest);
+
+// The hex SHA-256 of the image's identity.
+std::string imageDigest(const DiscImage& image);
+
+// The unit that stands for the whole disc.
+inline constexpr std::string_view kWholeDisc = "";
+
+// The folder of one unit's copy in the disc's folder, and the folder in it
+// that stands for the disc root.
+std::filesystem::path unitFolder(const std::filesystem::path& discFolder, std::string_view unit);
+std::filesystem::path unitDiscRoot(const std::filesystem::path& discFolder, std::string_view unit);
 
 // What must be copied for `entry` (a file or folder of the disc) to open: its
 // top-level folder when it is a program, else the entry alone. `head` is the
@@ -37,24 +52,5 @@ bool isWindowsProgramName(std::string_view name);
 
 // Whether a file's first bytes are those of a native program.
 bool startsAsNativeProgram(std::string_view head);
-
-// Progress of a copy: bytes copied, bytes in all, the file being copied.
-struct CopyProgress {
-    std::atomic<uint64_t> done{0};
-    uint64_t total = 0;
-    std::atomic<bool> cancelled{false};
-};
-
-// Copies `unit` (a path of the disc as it spells it) with everything below it
-// to `cacheRoot`/`unit`, as described above; native programs are made
-// executable. Answers whether the copy is in place: false when it was
-// cancelled or a file could not be read or written (the temporary folder is
-// then removed, and `failure` says why).
-bool copyLaunchUnit(const DiscFileAccess& disc, const std::string& unit,
-                    const std::filesystem::path& cacheRoot, CopyProgress& progress,
-                    std::string& failure);
-
-// The bytes `unit` holds in all (files below a folder included).
-uint64_t launchUnitSize(const DiscFileAccess& disc, const std::string& unit);
 
 } // namespace quendra

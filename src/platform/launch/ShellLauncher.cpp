@@ -1,10 +1,13 @@
 #include "platform/launch/ShellLauncher.h"
 
+#include "common/Error.h"
 #include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "input/ShellOpen.h"
+#include "platform/launch/CacheFolders.h"
 #include "platform/launch/DesktopNotice.h"
 #include "platform/launch/ImageLaunch.h"
+#include "platform/launch/LaunchCache.h"
 #include "platform/launch/OwnEnvironment.h"
 #include "program/EffectLog.h"
 
@@ -38,12 +41,20 @@ void ShellLauncher::open(const std::string& name) {
         start(name, DiscPaths(*folder));
         return;
     }
-    // Addresses and drive letters need nothing of the image; programs start
-    // in the image's cache folder as they would in a disc's root.
-    std::error_code ec;
-    std::filesystem::create_directories(image_->cacheRoot(), ec);
+    // Addresses and drive letters need nothing of the image; they start in
+    // the launch cache. Programs start in their copy's folder standing for
+    // the disc root, as they would in a disc's root.
     if (isAddress(name) || (name.size() >= 2 && name[1] == ':')) {
-        start(name, DiscPaths(image_->cacheRoot()));
+        const std::filesystem::path base = launchCacheBase();
+        std::error_code ec;
+        std::filesystem::create_directories(base.parent_path(), ec);
+        try {
+            makeOwnFolder(base);
+        } catch (const Error& e) {
+            report(name, e.message());
+            return;
+        }
+        start(name, DiscPaths(base));
         return;
     }
     image_->open(
