@@ -1,6 +1,6 @@
 #include "discimage/DiscImage.h"
-#include "platform/launch/LaunchCache.h"
 #include "platform/LaunchTestImages.h"
+#include "platform/launch/LaunchCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "common/Error.h"
 #include "discimage/DiscImage.h"
+#include "platform/LaunchTestImages.h"
 #include "platform/launch/LaunchCache.h"
 #include "platform/launch/LaunchCopy.h"
-#include "platform/LaunchTestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -297,8 +297,8 @@ TEST_F(LaunchCopyTest, AShortfallOfFreeSpaceIsToldBeforeAnythingIsCopied) {
     }
 }
 
-// Images crafted to do harm end with a clear message, write nothing outside
-// the disc's folder of the cache and leave nothing in it.
+// Images crafted to do harm end, write nothing outside the disc's folder of
+// the cache, and where they are refused, say why and leave nothing in it.
 TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
     writeFile(top_ / "loop/LOOP/INNER/FILE.TXT", "inner");
     writeFile(top_ / "shared/BIG.DAT", std::string(1u << 20, 'B'));
@@ -332,13 +332,14 @@ TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
     }
     writeBytes(top_ / "shared.iso", shared);
 
+    // The image reader leaves the looping folder out, so the loop copies
+    // what it holds once and ends; the shared extents are refused.
     struct Case {
         std::string image;
         std::string unit;
         std::string message;
     };
     const Case cases[] = {
-        // The image reader may end the loop itself; either way it ends.
         {"loop.iso", "LOOP", ""},
         {"loop.iso", std::string(kWholeDisc), ""},
         {"shared.iso", std::string(kWholeDisc), "bytes the whole image holds"},
@@ -349,12 +350,21 @@ TEST_F(LaunchCopyTest, CraftedImagesEndWithAClearMessage) {
         const auto image = DiscImage::open(top_ / c.image);
         const LaunchCopyOrder order = orderFor(*image, c.unit);
         const std::string failure = ready(*image, order);
-        EXPECT_NE(failure, "") << c.image;
-        EXPECT_NE(failure.find(c.message), std::string::npos) << c.image << ": " << failure;
         std::set<fs::path> written;
         for (const fs::path& path : everythingBelow(top_))
             if (!before.contains(path))
                 written.insert(path);
+        if (c.message.empty()) {
+            EXPECT_EQ(failure, "") << c.image;
+            for (const fs::path& path : written) {
+                EXPECT_TRUE(path == top_ / "cache" || path == base() ||
+                            path.string().starts_with(order.discFolder.string()))
+                    << path;
+                EXPECT_NE(path.filename(), "INNER") << "the looping folder was copied";
+            }
+            continue;
+        }
+        EXPECT_NE(failure.find(c.message), std::string::npos) << c.image << ": " << failure;
         EXPECT_EQ(written, (std::set<fs::path>{top_ / "cache", base(), order.discFolder}))
             << c.image;
     }
