@@ -79,7 +79,7 @@ program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 courier=""
 for _ in $(seq 600); do
-    courier=$(ls -d "$XDG_CACHE_HOME"/quendra/*/COURIER 2> /dev/null || true)
+    courier=$(ls -d "$XDG_CACHE_HOME"/quendra/*/*/files/COURIER 2> /dev/null || true)
     [ -n "$courier" ] && [ -f installed-once.json ] && break
     kill -0 $program 2> /dev/null || break
     sleep 0.1
@@ -113,6 +113,6 @@ grep -q 'RUN tapirgame' "$QUENDRA_MARKER_DIR/installed.txt" ||
     fail "INSTALL NOW should have run the installer twice: $(cat "$QUENDRA_MARKER_DIR/installed.txt")"
 [ "$(stat -c %i "$courier")" = "$first_copy" ] || fail "the second install copied COURIER again"
 [ -x "$courier/SETUP.EXE" ] || fail "the copied installer is not executable"
-[ -z "$(ls -A "$(dirname "$courier")" | grep '^\.partial' || true)" ] ||
+[ -z "$(ls -A "$(dirname "$(dirname "$(dirname "$courier")")")" | grep '^\.partial' || true)" ] ||
     fail "a temporary copy was left behind"
 echo ok

@@ -122,6 +122,6 @@ xorriso -abort_on FAILURE -as mkisofs -quiet -J -V PAGEFILES -o disc.iso "$DISC"
     fail "xorriso could not write the image: $(cat xorriso.txt)"
 export XDG_CACHE_HOME="$SCRATCH/cache"
 run_page "$SCRATCH/disc.iso" image
-ls "$XDG_CACHE_HOME"/quendra/PAGEFILES-*/Exes/envdump.sh > /dev/null ||
+ls "$XDG_CACHE_HOME"/quendra/PAGEFILES-*/*/files/Exes/envdump.sh > /dev/null ||
     fail "the image's program was not started from the launch cache"
 echo ok
