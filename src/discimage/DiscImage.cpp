@@ -62,6 +62,11 @@ uint64_t DiscImage::imageSize() const {
     return source_->imageSize();
 }
 
+std::string DiscImage::volumeDescriptor() const {
+    std::string sector(2048, '\0');
+    return source_->readSectors(16, 1, sector.data()) ? sector : std::string();
+}
+
 bool DiscImage::fitsImage(uint32_t lsn, uint64_t size) const {
     return uint64_t(lsn) + sectorsFor(size) <= source_->sectorLimit();
 }

@@ -34,6 +34,9 @@ class DiscImage : public DiscFileAccess {
     // disc from another.
     const std::string& volumeIdentifier() const;
     uint64_t imageSize() const;
+    // The primary volume descriptor (sector 16, 2048 bytes), or "" when it
+    // cannot be read.
+    std::string volumeDescriptor() const;
 
   private:
     struct Node;

@@ -119,7 +119,8 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nshell \"say \\\"hi\\\"\"\n");
+    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nrun \"Exes/install.sh\"\n"
+                          "shell \"say \\\"hi\\\"\"\nrefused \"not found\"\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(disc.marker)) << "nothing was started";
 }

@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "pages/PageAddress.h"
+#include "platform/launch/DiscDrive.h"
+#include "platform/launch/WholeDiscCopy.h"
 
 #include <QMetaObject>
 #include <QProgressDialog>
@@ -60,9 +62,9 @@ void ImageLaunch::open(const std::string& name, Started started, Failed failed) 
         }
     }
     Request request{launchUnit(*entry, head), Ready{cacheRoot_, entry->path}, std::move(started),
-                    std::move(failed)};
+                    std::move(failed), std::nullopt};
     std::error_code ec;
-    if (fs::exists(cacheRoot_ / request.unit, ec)) {
+    if (fs::exists(placeOf(request), ec)) {
         request.started(request.ready);
         return;
     }
@@ -71,27 +73,46 @@ void ImageLaunch::open(const std::string& name, Started started, Failed failed) 
         startNext();
 }
 
+void ImageLaunch::openWholeDisc(const DiscLabel& label, Started started, Failed failed) {
+    Request request{"", Ready{imageDiscDrive(image_), ""}, std::move(started), std::move(failed),
+                    label};
+    std::error_code ec;
+    if (fs::exists(placeOf(request), ec)) {
+        request.started(request.ready);
+        return;
+    }
+    queue_.push_back(std::move(request));
+    if (!worker_.joinable())
+        startNext();
+}
+
+fs::path ImageLaunch::placeOf(const Request& request) const {
+    return request.whole ? request.ready.root : cacheRoot_ / request.unit;
+}
+
 void ImageLaunch::startNext() {
     if (queue_.empty())
         return;
     const Request& request = queue_.front();
     std::error_code ec;
     // An earlier copy may have brought this one's files along.
-    if (fs::exists(cacheRoot_ / request.unit, ec)) {
+    if (fs::exists(placeOf(request), ec)) {
         copyFinished(true, {}, false);
         return;
     }
     progress_ = std::make_unique<CopyProgress>();
-    progress_->total = launchUnitSize(image_, request.unit);
+    progress_->total = request.whole ? wholeDiscSize(image_) : launchUnitSize(image_, request.unit);
     worker_ = std::thread([this, unit = request.unit, progress = progress_.get(),
-                           imagePath = image_.imagePath(), root = cacheRoot_] {
+                           imagePath = image_.imagePath(), root = cacheRoot_, whole = request.whole,
+                           drive = request.ready.root] {
         std::string failure;
         bool placed = false;
         try {
             // libcdio's handle is not shared between threads: the worker
             // reads through its own.
             const auto image = DiscImage::open(imagePath);
-            placed = copyLaunchUnit(*image, unit, root, *progress, failure);
+            placed = whole ? copyWholeDisc(*image, *whole, drive, *progress, failure)
+                           : copyLaunchUnit(*image, unit, root, *progress, failure);
         } catch (const Error& e) {
             failure = e.message();
         }
@@ -107,10 +128,11 @@ void ImageLaunch::startNext() {
 void ImageLaunch::showProgress() {
     if (!progress_ || dialog_)
         return;
-    const std::string& file = queue_.front().ready.file;
-    dialog_ = new QProgressDialog(
-        QString::fromStdString("Copying " + utf8From1252(file) + " from the disc image..."),
-        QStringLiteral("Cancel"), 0, kProgressSteps, window_);
+    const Request& request = queue_.front();
+    const std::string what = request.whole ? "the disc" : utf8From1252(request.ready.file);
+    dialog_ =
+        new QProgressDialog(QString::fromStdString("Copying " + what + " from the disc image..."),
+                            QStringLiteral("Cancel"), 0, kProgressSteps, window_);
     dialog_->setWindowTitle(QStringLiteral("Quendra CDROM"));
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);

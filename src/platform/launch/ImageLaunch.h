@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discimage/DiscImage.h"
+#include "launch/DiscLabel.h"
 #include "platform/launch/LaunchCache.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -45,6 +47,11 @@ class ImageLaunch : public QObject {
     // (not for a cancel).
     void open(const std::string& name, Started started, Failed failed);
 
+    // Readies the whole disc with its label files (see copyWholeDisc), for a
+    // runner whose programs look for their other files on their CD; `started`
+    // is given the copy's folder.
+    void openWholeDisc(const DiscLabel& label, Started started, Failed failed);
+
     const std::filesystem::path& cacheRoot() const { return cacheRoot_; }
 
   private:
@@ -53,7 +60,10 @@ class ImageLaunch : public QObject {
         Ready ready;
         Started started;
         Failed failed;
+        // Set for a copy of the whole disc, which lands in ready.root.
+        std::optional<DiscLabel> whole;
     };
+    std::filesystem::path placeOf(const Request& request) const;
     void startNext();
     void copyFinished(bool placed, const std::string& failure, bool cancelled);
     void showProgress();

@@ -1,0 +1,132 @@
+#include "platform/launch/DiscDrive.h"
+
+#include "common/Error.h"
+#include "discimage/DiscImage.h"
+#include "platform/disc/MountedDisc.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+std::string safeName(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        out += plain ? c : '_';
+    }
+    return out.empty() ? "disc" : out;
+}
+
+// /dev/disk/by-label writes a blank and other bytes as "\x20".
+std::string decodedLabel(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+            out += char(std::stoi(std::string(name.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> deviceLabel(const fs::path& device) {
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(device, ec);
+    if (ec)
+        return std::nullopt;
+    for (const auto& link : fs::directory_iterator("/dev/disk/by-label", ec)) {
+        std::error_code broken;
+        if (fs::canonical(link.path(), broken) == wanted && !broken)
+            return decodedLabel(link.path().filename().string());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+fs::path discDrivesFolder() {
+    fs::path base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        base = cache;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".cache";
+    else
+        base = fs::temp_directory_path();
+    return base / "quendra" / "drives";
+}
+
+bool isOwnDriveFolder(const fs::path& folder) {
+    const fs::path drives = discDrivesFolder();
+    const fs::path relative = folder.lexically_normal().lexically_relative(drives);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+DiscLabel folderDiscLabel(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path point = fs::canonical(folder, ec);
+    std::string label;
+    if (!ec)
+        if (const auto device = mountSource(mountTable(), point);
+            device && device->starts_with("/"))
+            label = deviceLabel(*device).value_or("");
+    if (label.empty())
+        label = folderLabel(ec ? folder : point);
+    return {label, serialOfLabel(label)};
+}
+
+DiscLabel imageDiscLabel(const DiscImage& image) {
+    std::string serial = serialOfVolumeDescriptor(image.volumeDescriptor());
+    if (serial.empty())
+        serial = serialOfLabel(image.volumeIdentifier());
+    return {image.volumeIdentifier(), serial};
+}
+
+fs::path folderDiscDrive(const fs::path& disc, const DiscLabel& label) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(disc, ec);
+    if (ec)
+        throw Error("cannot read the disc folder " + disc.string() + ": " + ec.message());
+    const fs::path drive =
+        discDrivesFolder() / (safeName(label.label) + "-" + serialOfLabel(root.string()));
+    fs::create_directories(drive, ec);
+    if (ec)
+        throw Error("cannot make " + drive.string() + ": " + ec.message());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == ".windows-label" || name == ".windows-serial")
+            continue;
+        names.insert(name);
+        const fs::path link = drive / name;
+        std::error_code missing;
+        if (fs::read_symlink(link, missing) == entry.path() && !missing)
+            continue;
+        fs::remove(link, missing);
+        fs::create_symlink(entry.path(), link, missing);
+        if (missing)
+            throw Error("cannot link " + link.string() + ": " + missing.message());
+    }
+    if (ec)
+        throw Error("cannot list the disc folder " + root.string() + ": " + ec.message());
+    // Links to what the disc no longer holds go.
+    for (const auto& entry : fs::directory_iterator(drive, ec))
+        if (entry.is_symlink() && !names.contains(entry.path().filename().string()))
+            fs::remove(entry.path(), ec);
+    writeDiscLabel(drive, label);
+    return drive;
+}
+
+fs::path imageDiscDrive(const DiscImage& image) {
+    return discDrivesFolder() /
+           (safeName(image.volumeIdentifier()) + "-" + std::to_string(image.imageSize()));
+}
+
+} // namespace quendra
