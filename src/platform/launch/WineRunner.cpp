@@ -26,8 +26,10 @@ namespace {
 
 // Making a prefix takes 10 to 30 seconds; past this it has failed.
 constexpr int kMakeTimeoutMs = 180'000;
-// A server lingers about three seconds after its last program ends.
-constexpr int kServerEndMs = 8'000;
+// A server lingers a few seconds after its last program ends; longer after
+// it made a prefix or wrote the registry, which it saves as it ends.
+constexpr int kServerEndMs = 10'000;
+constexpr int kServerSaveMs = 60'000;
 constexpr int kRegistryTimeoutMs = 60'000;
 
 bool needs32Bit(ProgramKind kind) {
@@ -108,7 +110,7 @@ void WineRunner::next() {
     showMaking();
     runStep(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kMakeTimeoutMs, [this](bool) {
         // The registry is written when the server ends.
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs, [this](bool) {
+        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs, [this](bool) {
             if (dialog_) {
                 dialog_->hide();
                 dialog_->deleteLater();
@@ -201,7 +203,7 @@ void WineRunner::driveReady(char letter) {
                              QStringLiteral("/reg:64")};
     runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, letter](bool) {
         // The type takes effect when the next server starts.
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs,
+        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
                 [this, letter](bool) {
                     if (!registryMarksCdrom(fileText(prefix_.path / "system.reg"), letter)) {
                         fail("Wine did not record drive " + driveName(letter) +
