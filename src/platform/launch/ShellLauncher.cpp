@@ -175,7 +175,9 @@ void ShellLauncher::record(const std::string& name) {
         } else if (command.program.empty()) {
             line = "refused " + EffectLog::quote(command.failure);
         } else {
-            line = "run " + EffectLog::quote(command.program);
+            // Runners by name, programs by their path, as above.
+            const bool path = command.program.find('/') != std::string::npos;
+            line = "run " + (path ? EffectLog::quote(command.program) : command.program);
             for (const std::string& argument : command.arguments)
                 line += " " + EffectLog::quote(argument);
         }
