@@ -19,4 +19,11 @@ std::optional<uint64_t> DiscFileAccess::fileSize(std::string_view spelled) const
     return entry->size;
 }
 
+std::string DiscFileAccess::readStart(std::string_view spelled, size_t count) const {
+    std::string bytes = readFile(spelled);
+    if (bytes.size() > count)
+        bytes.resize(count);
+    return bytes;
+}
+
 } // namespace quendra

@@ -41,6 +41,11 @@ class DiscFileAccess {
     // the name as spelled when there is no such file or it cannot be read.
     virtual std::string readFile(std::string_view spelled) const = 0;
 
+    // The file's first `count` bytes, or all of it when it is shorter. Throws
+    // as readFile does. By default the whole file is read and cut short; a
+    // disc that can read only the start does so.
+    virtual std::string readStart(std::string_view spelled, size_t count) const;
+
     // The entries of the folder the path names ("" is the disc root), sorted
     // by name. Throws Error "Cannot open file %s" when the path names no
     // folder or the folder cannot be read.

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -56,6 +57,20 @@ std::optional<DiscEntry> FolderDisc::find(std::string_view spelled) const {
 
 std::string FolderDisc::readFile(std::string_view spelled) const {
     return readDiscFile(paths_, spelled);
+}
+
+std::string FolderDisc::readStart(std::string_view spelled, size_t count) const {
+    const auto file = resolve(spelled);
+    std::error_code ec;
+    if (!file || !fs::is_regular_file(*file, ec))
+        throw Error(messages::cannotOpenFile(spelled));
+    std::ifstream in(*file, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (in.bad() || (!in && !in.eof()))
+        throw Error(messages::cannotOpenFile(spelled));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 std::vector<DiscEntry> FolderDisc::listFolder(std::string_view spelled) const {

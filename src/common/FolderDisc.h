@@ -16,6 +16,7 @@ class FolderDisc : public DiscFileAccess {
 
     std::optional<DiscEntry> find(std::string_view spelled) const override;
     std::string readFile(std::string_view spelled) const override;
+    std::string readStart(std::string_view spelled, size_t count) const override;
     std::vector<DiscEntry> listFolder(std::string_view spelled) const override;
     std::optional<std::filesystem::path> localFolder() const override { return paths_.root(); }
     std::string description() const override { return paths_.root().string(); }

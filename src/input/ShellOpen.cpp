@@ -1,10 +1,11 @@
 #include "input/ShellOpen.h"
 
+#include "common/Error.h"
 #include "common/Text.h"
 #include "form/MainForm.h"
+#include "launch/DosBoxSetup.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -27,31 +28,30 @@ bool isDriveLetter(std::string_view name) {
            ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
 }
 
-bool isSchemeCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '-' || c == '.';
-}
-
-bool isNativeProgram(const fs::path& file) {
-    std::error_code ec;
-    const fs::perms perms = fs::status(file, ec).permissions();
-    constexpr fs::perms anyExecute =
-        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    if (ec || (perms & anyExecute) == fs::perms::none)
-        return false;
-    char magic[4] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(magic, sizeof magic);
-    const std::string_view head(magic, size_t(in.gcount()));
-    constexpr char elf[] = {0x7f, 'E', 'L', 'F'};
-    return head.starts_with("#!") || head == std::string_view(elf, sizeof elf);
-}
-
-std::string lowerExtension(const fs::path& file) {
-    std::string extension = file.extension().string();
-    for (char& c : extension)
-        c = lowerCase1252(c);
-    return extension;
+// DOSBox is given its start-up commands on its command line ("-c"), with the
+// disc folder as CD-ROM drive D: named after the folder.
+void startInDosBox(ShellCommand& command) {
+    DosBoxSetup setup;
+    setup.driveC = DiscPaths::driveRoot('c').value_or(fs::path());
+    setup.disc = command.workingDirectory;
+    setup.label =
+        (setup.disc.has_filename() ? setup.disc : setup.disc.parent_path()).filename().string();
+    setup.program = command.plan.pathOnDisc;
+    setup.batch = command.plan.kind == ProgramKind::DosBatch;
+    if (setup.program.empty()) {
+        command.failure = "a DOS program off the disc";
+        return;
+    }
+    try {
+        for (const std::string& line : dosboxAutoexec(setup)) {
+            command.arguments.push_back("-c");
+            command.arguments.push_back(line);
+        }
+        command.program = "dosbox";
+    } catch (const Error& e) {
+        command.arguments.clear();
+        command.failure = e.message();
+    }
 }
 
 } // namespace
@@ -66,19 +66,6 @@ bool staysOnDisc(std::string_view name, std::string_view rootText) {
     else if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
         return false;
     return !climbsAboveStart(name);
-}
-
-bool isAddress(std::string_view name) {
-    const size_t colon = name.find(':');
-    if (colon == std::string_view::npos || colon < 2)
-        return false;
-    const auto first = name[0];
-    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
-        return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!isSchemeCharacter(name[i]))
-            return false;
-    return true;
 }
 
 bool programOnPath(std::string_view program) {
@@ -101,42 +88,58 @@ bool programOnPath(std::string_view program) {
     }
 }
 
-ShellCommand planShellOpen(std::string_view name, const DiscPaths& paths, bool wineInstalled) {
+ShellCommand planShellOpen(std::string_view name, const DiscFileAccess& disc, Runners runners) {
     ShellCommand command;
-    command.workingDirectory = paths.root();
-    if (isAddress(name)) {
+    command.plan = planLaunch(name, disc);
+    const LaunchPlan& plan = command.plan;
+    command.workingDirectory = disc.localFolder().value_or(fs::path());
+    if (plan.kind == ProgramKind::Missing || plan.kind == ProgramKind::Unsupported) {
+        command.failure = plan.reason;
+        return command;
+    }
+    if (!plan.address.empty()) {
         command.program = "xdg-open";
-        command.arguments = {utf8From1252(name)};
+        command.arguments = {utf8From1252(plan.address)};
         return command;
     }
-    const auto file = paths.resolveExisting(name);
-    if (!file) {
-        command.failure = "not found";
+    if (!plan.localFile) {
+        command.failure = "the disc's files are not on this machine";
         return command;
     }
-    std::error_code ec;
-    if (fs::is_regular_file(*file, ec) && isNativeProgram(*file)) {
-        command.program = file->string();
-        return command;
-    }
-    const std::string extension = lowerExtension(*file);
-    const bool windowsProgram =
-        fs::is_regular_file(*file, ec) &&
-        (extension == ".exe" || extension == ".com" || extension == ".bat" || extension == ".msi");
-    if (!windowsProgram) {
+    const std::string file = plan.localFile->string();
+    switch (plan.kind) {
+    case ProgramKind::Missing:
+    case ProgramKind::Unsupported:
+        break;
+    case ProgramKind::Document:
         command.program = "xdg-open";
-        command.arguments = {file->string()};
-        return command;
+        command.arguments = {file};
+        break;
+    case ProgramKind::Native:
+        command.program = file;
+        break;
+    case ProgramKind::Windows64:
+    case ProgramKind::Windows32:
+    case ProgramKind::Windows16:
+    case ProgramKind::WindowsInstaller:
+        if (!runners.wine) {
+            command.failure = describe(plan.kind) + ", and wine is not installed";
+            break;
+        }
+        command.program = "wine";
+        if (plan.kind == ProgramKind::WindowsInstaller)
+            command.arguments = {"msiexec", "/i"};
+        command.arguments.push_back(file);
+        break;
+    case ProgramKind::DosProgram:
+    case ProgramKind::DosBatch:
+        if (!runners.dosbox) {
+            command.failure = describe(plan.kind) + ", and dosbox is not installed";
+            break;
+        }
+        startInDosBox(command);
+        break;
     }
-    if (!wineInstalled) {
-        command.failure = "a Windows program, and wine is not installed";
-        return command;
-    }
-    command.program = "wine";
-    if (extension == ".msi")
-        command.arguments = {"msiexec", "/i", file->string()};
-    else
-        command.arguments = {file->string()};
     return command;
 }
 

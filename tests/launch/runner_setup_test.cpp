@@ -1,6 +1,4 @@
-#include "common/Error.h"
 #include "launch/DiscLabel.h"
-#include "launch/DosBoxConfig.h"
 #include "launch/RunnerNotice.h"
 #include "launch/WineDrives.h"
 
@@ -16,45 +14,6 @@ using namespace quendra;
 
 namespace {
 
-TEST(DosBoxConfig, MountsTheDiscAsDriveDAndStartsTheProgramFromItsRoot) {
-    struct Case {
-        const char* what;
-        DosBoxDisc disc;
-        std::string program;
-        std::string expected;
-    } cases[] = {
-        {"folder",
-         {"/discs/Game Volt 37", false, "Game Volt 37 (1998)"},
-         "COURIER\\INSTALL.EXE",
-         "[autoexec]\nmount c \"/home/u/drive c\"\n"
-         "mount d \"/discs/Game Volt 37\" -t cdrom -label GAME_VOLT_3\n"
-         "d:\nd:\\COURIER\\INSTALL.EXE /S\nexit\n"},
-        {"image",
-         {"/discs/gv37.iso", true, "GAMEVOLT37"},
-         "DEMO\\RUN.COM",
-         "[autoexec]\nmount c \"/home/u/drive c\"\nimgmount d \"/discs/gv37.iso\" -t iso\n"
-         "d:\nd:\\DEMO\\RUN.COM /S\nexit\n"},
-        {"cue sheet, batch file",
-         {"/discs/gv37.cue", true, ""},
-         "demo\\go.bat",
-         "[autoexec]\nmount c \"/home/u/drive c\"\nimgmount d \"/discs/gv37.cue\" -t iso\n"
-         "d:\ncall d:\\demo\\go.bat /S\nexit\n"},
-    };
-    for (const Case& c : cases) {
-        const DosBoxLaunch launch{"/home/u/drive c", c.disc, c.program, {"/S"}};
-        EXPECT_EQ(dosBoxConfig(launch), c.expected) << c.what;
-    }
-}
-
-TEST(DosBoxConfig, RefusesWhatADosCommandLineCannotHold) {
-    const DosBoxLaunch quoted{"/c", {"/discs/say \"hi\"", false, "X"}, "A.EXE", {}};
-    EXPECT_THROW(dosBoxConfig(quoted), Error);
-    const DosBoxLaunch broken{"/c", {"/d", false, "X"}, "A.EXE", {"one\nformat c:"}};
-    EXPECT_THROW(dosBoxConfig(broken), Error);
-    EXPECT_EQ(dosBoxLabel(""), "CDROM");
-    EXPECT_EQ(dosBoxLabel("starcourier98"), "STARCOURIER");
-}
-
 TEST(DiscLabel, SerialsAreStableAndFollowTheVolumeDescriptor) {
     std::string descriptor(2048, '\0');
     descriptor[0] = 1;
@@ -62,13 +21,14 @@ TEST(DiscLabel, SerialsAreStableAndFollowTheVolumeDescriptor) {
     descriptor[5] = 1;
     descriptor[2047] = char(0xff);
     descriptor[2043] = 2; // 0xff + 2 wraps within its byte
-    EXPECT_EQ(serialOfVolumeDescriptor(descriptor), "01004401");
-    EXPECT_EQ(serialOfVolumeDescriptor(descriptor.substr(1)), "") << "not a whole sector";
+    EXPECT_EQ(serialOfVolumeDescriptor(descriptor), 0x01004401u);
+    EXPECT_EQ(serialOfVolumeDescriptor(descriptor.substr(1)), std::nullopt) << "not a whole sector";
     descriptor[100] = 7;
-    EXPECT_EQ(serialOfVolumeDescriptor(descriptor), "01004408");
+    EXPECT_EQ(serialOfVolumeDescriptor(descriptor), 0x01004408u);
 
-    EXPECT_EQ(serialOfLabel(""), "811c9dc5");
-    EXPECT_EQ(serialOfLabel("a"), "e40c292c");
+    EXPECT_EQ(serialOfLabel(""), 0x811c9dc5u);
+    EXPECT_EQ(serialOfLabel("a"), 0xe40c292cu);
+    EXPECT_EQ(hashName("a"), "e40c292c");
     EXPECT_NE(serialOfLabel("GAMEVOLT37"), serialOfLabel("GAMEVOLT38"));
 
     EXPECT_EQ(folderLabel("/discs/Game Volt 37"), "Game Volt 37");
@@ -80,8 +40,8 @@ TEST(DiscLabel, LabelFilesAreWrittenForWine) {
     const fs::path folder =
         fs::temp_directory_path() / ("quendra-label-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    writeDiscLabel(folder, {"GAMEVOLT37", "0badf00d"});
-    writeDiscLabel(folder, {"GAMEVOLT37", "0badf00d"});
+    writeDiscLabel(folder, {"GAMEVOLT37", 0x0badf00d});
+    writeDiscLabel(folder, {"GAMEVOLT37", 0x0badf00d});
     const auto text = [&](const char* name) {
         std::ifstream in(folder / name);
         std::stringstream s;
@@ -89,7 +49,7 @@ TEST(DiscLabel, LabelFilesAreWrittenForWine) {
         return s.str();
     };
     EXPECT_EQ(text(".windows-label"), "GAMEVOLT37\n");
-    EXPECT_EQ(text(".windows-serial"), "0badf00d\n");
+    EXPECT_EQ(text(".windows-serial"), "0BADF00D\n");
     fs::remove_all(folder);
 }
 

@@ -45,19 +45,19 @@ struct Scratch {
 
 TEST(DiscDrive, AFolderDiscGetsAStandInRootOfLinksAndItsLabel) {
     Scratch s;
-    const fs::path drive = folderDiscDrive(s.disc, {"GAMEVOLT37", "0badf00d"});
+    const fs::path drive = folderDiscDrive(s.disc, {"GAMEVOLT37", 0x0badf00d});
     EXPECT_TRUE(isOwnDriveFolder(drive));
     EXPECT_FALSE(isOwnDriveFolder(s.disc));
     EXPECT_EQ(drive.parent_path(), discDrivesFolder());
     EXPECT_EQ(fs::read_symlink(drive / "COURIER"), fs::canonical(s.disc) / "COURIER");
     EXPECT_EQ(fileText(drive / "COURIER/SETUP.EXE"), "MZ setup");
     EXPECT_EQ(fileText(drive / ".windows-label"), "GAMEVOLT37\n");
-    EXPECT_EQ(fileText(drive / ".windows-serial"), "0badf00d\n");
+    EXPECT_EQ(fileText(drive / ".windows-serial"), "0BADF00D\n");
 
     // The disc changed: the stand-in follows, at the same place.
     fs::remove(s.disc / "readme.txt");
     std::ofstream(s.disc / "new.txt") << "new";
-    EXPECT_EQ(folderDiscDrive(s.disc, {"GAMEVOLT37", "0badf00d"}), drive);
+    EXPECT_EQ(folderDiscDrive(s.disc, {"GAMEVOLT37", 0x0badf00d}), drive);
     EXPECT_FALSE(fs::is_symlink(drive / "readme.txt"));
     EXPECT_EQ(fileText(drive / "new.txt"), "new");
 }
@@ -85,14 +85,14 @@ TEST(WholeDiscCopy, CopiesEveryFileReadOnlyWithTheLabelThroughATemporaryFolder) 
     CopyProgress cancelled;
     cancelled.cancelled = true;
     std::string failure;
-    EXPECT_FALSE(copyWholeDisc(disc, {"GAMEVOLT37", "0badf00d"}, drive, cancelled, failure));
+    EXPECT_FALSE(copyWholeDisc(disc, {"GAMEVOLT37", 0x0badf00d}, drive, cancelled, failure));
     EXPECT_FALSE(fs::exists(drive));
     EXPECT_TRUE(fs::is_empty(discDrivesFolder())) << "no temporary folder stays";
 
     CopyProgress progress;
     progress.total = wholeDiscSize(disc);
     EXPECT_EQ(progress.total, 8u + 7u + 10u);
-    ASSERT_TRUE(copyWholeDisc(disc, {"GAMEVOLT37", "0badf00d"}, drive, progress, failure))
+    ASSERT_TRUE(copyWholeDisc(disc, {"GAMEVOLT37", 0x0badf00d}, drive, progress, failure))
         << failure;
     EXPECT_EQ(progress.done, progress.total);
     EXPECT_EQ(fileText(drive / "COURIER/SETUP.EXE"), "MZ setup");

@@ -119,7 +119,7 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nrun \"Exes/install.sh\"\n"
+    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nrun \"Exes\\install.sh\"\n"
                           "shell \"say \\\"hi\\\"\"\nrefused \"not found\"\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(disc.marker)) << "nothing was started";
@@ -148,13 +148,14 @@ TEST(ShellLauncher, TheLogNamesTheRunnerEachFileNeeds) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "shell \"EXES\\SETUP.DAT\"\nrun wine \"D:\\Exes\\setup.dat\"\n"
-                          "shell \"Exes/old.exe\"\nrun dosbox \"D:\\Exes\\old.exe\"\n"
-                          "shell \"Exes\\go.bat\"\nrun dosbox \"D:\\Exes\\go.bat\"\n"
-                          "shell \"Exes/game.pif\"\nrefused \"a Windows shortcut or a program for "
-                          "another processor, which Quendra cannot start\"\n"
-                          "shell \"Exes/notes.txt\"\nrun xdg-open \"Exes/notes.txt\"\n"
-                          "shell \"http://example.com/\"\nrun xdg-open \"http://example.com/\"\n");
+    EXPECT_EQ(text.str(),
+              "shell \"EXES\\SETUP.DAT\"\nrun wine \"D:\\Exes\\setup.dat\"\n"
+              "shell \"Exes/old.exe\"\nrun dosbox \"D:\\Exes\\old.exe\"\n"
+              "shell \"Exes\\go.bat\"\nrun dosbox \"D:\\Exes\\go.bat\"\n"
+              "shell \"Exes/game.pif\"\nrefused \"a DOS program information file (.pif): "
+              "start its program\"\n"
+              "shell \"Exes/notes.txt\"\nrun xdg-open \"Exes\\notes.txt\"\n"
+              "shell \"http://example.com/\"\nrun xdg-open \"http://example.com/\"\n");
 }
 
 } // namespace

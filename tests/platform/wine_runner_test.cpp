@@ -18,6 +18,13 @@ using namespace quendra;
 
 namespace {
 
+LaunchPlan planOf(ProgramKind kind, const std::string& pathOnDisc) {
+    LaunchPlan plan;
+    plan.kind = kind;
+    plan.pathOnDisc = pathOnDisc;
+    return plan;
+}
+
 std::string fileText(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -61,7 +68,8 @@ struct FakeWine {
         for (const char* name :
              {"CALLS", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WINEPREFIX", "FAKE_WINE32"})
             ::unsetenv(name);
-        fs::remove_all(root);
+        std::error_code ec;
+        fs::remove_all(root, ec);
     }
     void tool(const std::string& name, const std::string& body) {
         std::ofstream(bin / name) << "#!/bin/sh\n" << body;
@@ -88,7 +96,8 @@ struct FakeWine {
                 ++count;
             return count;
         };
-        while (started() + done < launches.size() && clock.elapsed() < 10'000)
+        const size_t before = started();
+        while (started() - before + done < launches.size() && clock.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return refused;
     }
@@ -104,8 +113,8 @@ struct FakeWine {
 TEST(WineRunner, MakesItsOwnPrefixOnceThenStartsTheProgramOnACdDriveD) {
     FakeWine wine;
     ::setenv("FAKE_WINE32", "1", 1);
-    const WindowsLaunch setup{"COURIER\\SETUP.EXE", ProgramKind::Windows32, "COURIER\\SETUP.EXE",
-                              wine.drive};
+    const WindowsLaunch setup{"COURIER\\SETUP.EXE",
+                              planOf(ProgramKind::Windows32, "COURIER\\SETUP.EXE"), wine.drive};
     EXPECT_EQ(wine.run({setup, setup}), "");
     EXPECT_EQ(wine.calls(), "wineboot -i\nwineserver -w\n"
                             "wine reg add HKLM\\Software\\Wine\\Drives /v d: /t REG_SZ /d cdrom /f "
@@ -113,6 +122,14 @@ TEST(WineRunner, MakesItsOwnPrefixOnceThenStartsTheProgramOnACdDriveD) {
                             "wine D:\\COURIER\\SETUP.EXE in " +
                                 wine.drive.string() + "\nwine D:\\COURIER\\SETUP.EXE in " +
                                 wine.drive.string() + "\n");
+    EXPECT_EQ(fs::read_symlink(wine.ownPrefix / "dosdevices/d:"), wine.drive);
+
+    // Its own prefix's D: is Quendra's wherever it points.
+    fs::remove(wine.ownPrefix / "dosdevices/d:");
+    fs::create_directory_symlink("/elsewhere", wine.ownPrefix / "dosdevices/d:");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(wine.run({setup, setup, setup}), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(fs::read_symlink(wine.ownPrefix / "dosdevices/d:"), wine.drive);
 }
 
@@ -123,8 +140,8 @@ TEST(WineRunner, InAPrefixTheUserNamedTakesAFreeLetterAndNeverRemakesIt) {
     std::ofstream(named / "system.reg") << "WINE REGISTRY Version 2\n";
     fs::create_directory_symlink("/mnt", named / "dosdevices/d:");
     ::setenv("WINEPREFIX", named.c_str(), 1);
-    const WindowsLaunch setup64{"A.EXE", ProgramKind::Windows64, "A.EXE", wine.drive};
-    const WindowsLaunch setup16{"OLD.EXE", ProgramKind::Windows16, "OLD.EXE", wine.drive};
+    const WindowsLaunch setup64{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
+    const WindowsLaunch setup16{"OLD.EXE", planOf(ProgramKind::Windows16, "OLD.EXE"), wine.drive};
     testing::internal::CaptureStderr();
     const std::string refused = wine.run({setup64, setup16});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "quendra: drive D: of the Wine prefix " +
@@ -143,7 +160,7 @@ TEST(WineRunner, MissingWineIsNamedWithItsPackage) {
     FakeWine wine;
     fs::remove(wine.bin / "wine");
     ::setenv("PATH", wine.bin.c_str(), 1);
-    const WindowsLaunch setup{"A.EXE", ProgramKind::Windows64, "A.EXE", wine.drive};
+    const WindowsLaunch setup{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
     EXPECT_EQ(wine.run({setup}),
               "A.EXE: a 64-bit Windows program, and Wine is not installed: apt-get install wine "
               "wine64\n");

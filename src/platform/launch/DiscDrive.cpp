@@ -83,10 +83,8 @@ DiscLabel folderDiscLabel(const fs::path& folder) {
 }
 
 DiscLabel imageDiscLabel(const DiscImage& image) {
-    std::string serial = serialOfVolumeDescriptor(image.volumeDescriptor());
-    if (serial.empty())
-        serial = serialOfLabel(image.volumeIdentifier());
-    return {image.volumeIdentifier(), serial};
+    const auto serial = serialOfVolumeDescriptor(image.volumeDescriptor());
+    return {image.volumeIdentifier(), serial.value_or(serialOfLabel(image.volumeIdentifier()))};
 }
 
 fs::path folderDiscDrive(const fs::path& disc, const DiscLabel& label) {
@@ -95,7 +93,7 @@ fs::path folderDiscDrive(const fs::path& disc, const DiscLabel& label) {
     if (ec)
         throw Error("cannot read the disc folder " + disc.string() + ": " + ec.message());
     const fs::path drive =
-        discDrivesFolder() / (safeName(label.label) + "-" + serialOfLabel(root.string()));
+        discDrivesFolder() / (safeName(label.label) + "-" + hashName(root.string()));
     fs::create_directories(drive, ec);
     if (ec)
         throw Error("cannot make " + drive.string() + ": " + ec.message());

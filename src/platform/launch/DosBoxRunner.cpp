@@ -14,17 +14,17 @@ namespace fs = std::filesystem;
 
 namespace quendra {
 
-fs::path dosBoxConfigFile(const DosBoxLaunch& launch) {
-    const std::string key = launch.disc.source.string() + "\n" + launch.program;
-    return discDrivesFolder().parent_path() / "dosbox" / (serialOfLabel(key) + ".conf");
+fs::path dosBoxConfigFile(const DosBoxSetup& setup) {
+    const std::string key = setup.disc.string() + "\n" + setup.program;
+    return discDrivesFolder().parent_path() / "dosbox" / (hashName(key) + ".conf");
 }
 
-std::string startDosBox(const DosBoxLaunch& launch, std::string_view kind) {
+std::string startDosBox(const DosBoxSetup& setup, std::string_view kind) {
     if (!programOnPath("dosbox"))
         return missingRunnerMessage(Runner::DosBox, kind);
-    const fs::path file = dosBoxConfigFile(launch);
+    const fs::path file = dosBoxConfigFile(setup);
     try {
-        const std::string config = dosBoxConfig(launch);
+        const std::string config = dosboxConfiguration(setup);
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         writeFileSafely(file, config, file.string());

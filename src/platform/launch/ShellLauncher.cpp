@@ -1,10 +1,12 @@
 #include "platform/launch/ShellLauncher.h"
 
 #include "common/Error.h"
+#include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "discimage/DiscImage.h"
 #include "input/ShellOpen.h"
-#include "launch/DosBoxConfig.h"
+#include "launch/DosBoxSetup.h"
+#include "launch/WineSetup.h"
 #include "pages/PageAddress.h"
 #include "platform/launch/DesktopNotice.h"
 #include "platform/launch/DiscDrive.h"
@@ -25,45 +27,26 @@ namespace quendra {
 
 namespace {
 
-// Enough of a file to tell what it is.
-constexpr size_t kHeadBytes = 64 * 1024;
-
-std::string readHead(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(kHeadBytes, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
-    return head;
-}
-
-bool hasExecuteBit(const fs::path& file) {
-    std::error_code ec;
-    constexpr fs::perms anyExecute =
-        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    return (fs::status(file, ec).permissions() & anyExecute) != fs::perms::none && !ec;
-}
-
-std::string pathOnDisc(const DiscEntry& entry) {
-    std::string path = entry.path;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 bool isWindowsKind(ProgramKind kind) {
     return kind == ProgramKind::Windows64 || kind == ProgramKind::Windows32 ||
            kind == ProgramKind::Windows16 || kind == ProgramKind::WindowsInstaller;
 }
 
 bool isDosKind(ProgramKind kind) {
-    return kind == ProgramKind::Dos || kind == ProgramKind::DosBatch;
+    return kind == ProgramKind::DosProgram || kind == ProgramKind::DosBatch;
 }
 
 // DOSBox reads ISO files and BIN/CUE images itself; other images it cannot.
 bool dosBoxReadsImage(const fs::path& image) {
     const std::string extension = asciiLower(image.extension().string());
     return extension == ".iso" || extension == ".cue" || extension == ".bin";
+}
+
+std::string quotedLine(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line += " " + EffectLog::quote(word);
+    return line;
 }
 
 } // namespace
@@ -84,20 +67,11 @@ ShellLauncher::ShellLauncher(const DiscFileAccess& disc, std::string rootText,
 
 ShellLauncher::~ShellLauncher() = default;
 
-std::optional<ShellLauncher::DiscProgram> ShellLauncher::onDisc(const std::string& name) const {
+LaunchPlan ShellLauncher::plan(const std::string& name) const {
+    // Names joined to the current directory text are read from after it.
     if (isAddress(name))
-        return std::nullopt;
-    const auto below = discPagePath(name, rootText_);
-    const auto entry = below ? disc_.find(*below) : std::nullopt;
-    if (!entry || entry->folder)
-        return std::nullopt;
-    if (const auto folder = disc_.localFolder()) {
-        const fs::path file = *folder / entry->path;
-        return DiscProgram{*entry, programKind(readHead(file), entry->name, hasExecuteBit(file))};
-    }
-    // An image's native programs are made executable when copied.
-    const std::string head = disc_.readFile(entry->path).substr(0, kHeadBytes);
-    return DiscProgram{*entry, programKind(head, entry->name, true)};
+        return planLaunch(name, disc_);
+    return planLaunch(discPagePath(name, rootText_).value_or(name), disc_);
 }
 
 void ShellLauncher::open(const std::string& name) {
@@ -105,23 +79,25 @@ void ShellLauncher::open(const std::string& name) {
         record(name);
         return;
     }
-    std::optional<DiscProgram> program;
+    LaunchPlan planned;
     try {
-        program = onDisc(name);
+        planned = plan(name);
     } catch (const Error& e) {
         report(name, e.message());
         return;
     }
-    if (program && isWindowsKind(program->kind)) {
-        runWindows(name, *program);
+    if (planned.kind == ProgramKind::Missing || planned.kind == ProgramKind::Unsupported) {
+        report(name, planned.reason);
         return;
     }
-    if (program && isDosKind(program->kind)) {
-        runDos(name, *program);
+    // A program on the disc sees the disc as drive D:; one off the disc (a
+    // drive of the drive map) starts as a document or native program would.
+    if (isWindowsKind(planned.kind) && !planned.pathOnDisc.empty()) {
+        runWindows(name, planned);
         return;
     }
-    if (program && program->kind == ProgramKind::Unsupported) {
-        report(name, describeKind(program->kind));
+    if (isDosKind(planned.kind) && !planned.pathOnDisc.empty()) {
+        runDos(name, planned);
         return;
     }
     if (const auto folder = disc_.localFolder()) {
@@ -143,51 +119,33 @@ void ShellLauncher::open(const std::string& name) {
 }
 
 void ShellLauncher::record(const std::string& name) {
-    EffectLog log(*log_);
-    log.shell(name);
-    std::optional<DiscProgram> program;
+    EffectLog(*log_).shell(name);
+    LaunchPlan planned;
     try {
-        program = onDisc(name);
+        planned = plan(name);
     } catch (const Error& e) {
-        *log_ << "refused " << EffectLog::quote(e.message()) << "\n";
-        return;
+        planned.reason = e.message();
     }
+    const std::string shown = !planned.pathOnDisc.empty() ? planned.pathOnDisc
+                              : planned.localFile         ? planned.localFile->string()
+                                                          : planned.address;
     std::string line;
-    if (program && isWindowsKind(program->kind)) {
-        line = "run wine";
-        const WindowsLaunch launch{name, program->kind, pathOnDisc(program->entry), {}};
-        for (const std::string& argument : wineArguments(launch, 'd'))
-            line += " " + EffectLog::quote(argument);
-    } else if (program && isDosKind(program->kind)) {
-        line = "run dosbox " + EffectLog::quote("D:\\" + pathOnDisc(program->entry));
-    } else if (program && program->kind == ProgramKind::Unsupported) {
-        line = "refused " + EffectLog::quote(describeKind(program->kind));
-    } else if (program) {
-        line = std::string(program->kind == ProgramKind::Native ? "run " : "run xdg-open ") +
-               EffectLog::quote(program->entry.path);
-    } else {
-        const auto folder = disc_.localFolder();
-        const ShellCommand command =
-            planShellOpen(name, DiscPaths(folder ? *folder : image_->cacheRoot()), true);
-        const auto below = discPagePath(name, rootText_);
-        if (!folder && below && disc_.find(*below)) {
-            line = "run xdg-open " + EffectLog::quote(*below);
-        } else if (command.program.empty()) {
-            line = "refused " + EffectLog::quote(command.failure);
-        } else {
-            // Runners by name, programs by their path, as above.
-            const bool path = command.program.find('/') != std::string::npos;
-            line = "run " + (path ? EffectLog::quote(command.program) : command.program);
-            for (const std::string& argument : command.arguments)
-                line += " " + EffectLog::quote(argument);
-        }
-    }
+    if (planned.kind == ProgramKind::Missing || planned.kind == ProgramKind::Unsupported)
+        line = "refused " + EffectLog::quote(planned.reason);
+    else if (isWindowsKind(planned.kind) && !planned.pathOnDisc.empty())
+        line = "run wine" + quotedLine(wineArguments(planned, 'D'));
+    else if (isDosKind(planned.kind) && !planned.pathOnDisc.empty())
+        line = "run dosbox" + quotedLine({planned.onDrive('D')});
+    else if (planned.kind == ProgramKind::Native)
+        line = "run" + quotedLine({shown});
+    else
+        line = "run xdg-open" + quotedLine({shown});
     *log_ << line << "\n";
     log_->flush();
 }
 
-void ShellLauncher::runWindows(const std::string& name, const DiscProgram& program) {
-    WindowsLaunch launch{name, program.kind, pathOnDisc(program.entry), {}};
+void ShellLauncher::runWindows(const std::string& name, const LaunchPlan& plan) {
+    WindowsLaunch launch{name, plan, {}};
     if (const auto folder = disc_.localFolder()) {
         try {
             launch.drive = folderDiscDrive(*folder, folderDiscLabel(*folder));
@@ -209,43 +167,46 @@ void ShellLauncher::runWindows(const std::string& name, const DiscProgram& progr
         [this, name](const std::string& why) { report(name, why); });
 }
 
-void ShellLauncher::runDos(const std::string& name, const DiscProgram& program) {
-    DosBoxLaunch launch{
-        DiscPaths::driveRoot('c').value_or(fs::path()), {}, pathOnDisc(program.entry), {}};
+void ShellLauncher::runDos(const std::string& name, const LaunchPlan& plan) {
+    DosBoxSetup setup;
+    setup.driveC = DiscPaths::driveRoot('c').value_or(fs::path());
+    setup.program = plan.pathOnDisc;
+    setup.batch = plan.kind == ProgramKind::DosBatch;
     std::error_code ec;
-    if (launch.driveC.empty()) {
-        report(name, "drive C: has no folder (set QUENDRA_DRIVE_C)");
-        return;
-    }
-    fs::create_directories(launch.driveC, ec);
-    const std::string kind = describeKind(program.kind);
+    if (!setup.driveC.empty())
+        fs::create_directories(setup.driveC, ec);
+    const std::string kind = describe(plan.kind);
     const auto started = [this, name](const std::string& why) {
         if (!why.empty())
             report(name, why);
     };
     if (const auto folder = disc_.localFolder()) {
-        launch.disc = {*folder, false, folderDiscLabel(*folder).label};
-        started(startDosBox(launch, kind));
+        setup.disc = *folder;
+        setup.label = folderDiscLabel(*folder).label;
+        started(startDosBox(setup, kind));
         return;
     }
     const auto& image = static_cast<const DiscImage&>(disc_);
     if (dosBoxReadsImage(image.imagePath())) {
-        launch.disc = {image.imagePath(), true, image.volumeIdentifier()};
-        started(startDosBox(launch, kind));
+        setup.disc = image.imagePath();
+        setup.image = true;
+        started(startDosBox(setup, kind));
         return;
     }
     image_->openWholeDisc(
         imageDiscLabel(image),
-        [launch, kind, started,
+        [setup, kind, started,
          label = image.volumeIdentifier()](const ImageLaunch::Ready& ready) mutable {
-            launch.disc = {ready.root, false, label};
-            started(startDosBox(launch, kind));
+            setup.disc = ready.root;
+            setup.label = label;
+            started(startDosBox(setup, kind));
         },
         [this, name](const std::string& why) { report(name, why); });
 }
 
 void ShellLauncher::startPlain(const std::string& name, const DiscPaths& paths) {
-    const ShellCommand command = planShellOpen(name, paths, programOnPath("wine"));
+    const ShellCommand command =
+        planShellOpen(name, FolderDisc(paths), {programOnPath("wine"), programOnPath("dosbox")});
     if (command.program.empty()) {
         report(name, command.failure);
         return;

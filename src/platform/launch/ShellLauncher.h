@@ -2,7 +2,7 @@
 
 #include "common/DiscFileAccess.h"
 #include "common/DiscPaths.h"
-#include "launch/ProgramKind.h"
+#include "launch/LaunchPlan.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +20,7 @@ class WineRunner;
 // The window's shell: opens a name the way this machine can, in a process of
 // its own that the program never waits for, with the environment the program
 // was given (see launchEnvironment). A file of the disc is started by the
-// runner its first bytes ask for (see programKind), the disc being CD-ROM
+// runner its first bytes ask for (see planLaunch), the disc being CD-ROM
 // drive D: with its volume label and D:\ the working directory:
 //   Windows programs and installers  Wine (see WineRunner); from an image,
 //                                    the whole disc is copied first
@@ -45,15 +45,10 @@ class ShellLauncher {
     void open(const std::string& name);
 
   private:
-    // A file of the disc and what it is.
-    struct DiscProgram {
-        DiscEntry entry;
-        ProgramKind kind;
-    };
-    std::optional<DiscProgram> onDisc(const std::string& name) const;
+    LaunchPlan plan(const std::string& name) const;
     void record(const std::string& name);
-    void runWindows(const std::string& name, const DiscProgram& program);
-    void runDos(const std::string& name, const DiscProgram& program);
+    void runWindows(const std::string& name, const LaunchPlan& plan);
+    void runDos(const std::string& name, const LaunchPlan& plan);
     void startPlain(const std::string& name, const DiscPaths& paths);
     void report(const std::string& name, const std::string& why);
 

@@ -5,6 +5,7 @@
 #include "input/ShellOpen.h"
 #include "launch/RunnerNotice.h"
 #include "launch/WineDrives.h"
+#include "launch/WineSetup.h"
 #include "platform/launch/DiscDrive.h"
 #include "platform/launch/OwnEnvironment.h"
 
@@ -49,13 +50,6 @@ std::string driveName(char letter) {
 
 } // namespace
 
-std::vector<std::string> wineArguments(const WindowsLaunch& launch, char letter) {
-    const std::string program = driveName(letter) + "\\" + launch.pathOnDisc;
-    if (launch.kind == ProgramKind::WindowsInstaller)
-        return {"msiexec", "/i", program};
-    return {program};
-}
-
 WineRunner::WineRunner(QWidget* window, Failed failed)
     : window_(window), failed_(std::move(failed)) {}
 
@@ -74,14 +68,14 @@ void WineRunner::next() {
     if (!busy_)
         return;
     const WindowsLaunch& launch = queue_.front();
-    const std::string kind = describeKind(launch.kind);
+    const std::string kind = describe(launch.plan.kind);
     if (!programOnPath("wine")) {
         fail(missingRunnerMessage(Runner::Wine, kind));
         return;
     }
     prefix_ = chosenWinePrefix();
     const bool machine32 = machineRuns32BitWine();
-    if (needs32Bit(launch.kind) && !machine32) {
+    if (needs32Bit(launch.plan.kind) && !machine32) {
         fail(missingRunnerMessage(Runner::Wine32, kind, prefix_.path.string()));
         return;
     }
@@ -138,14 +132,16 @@ void WineRunner::showMaking() {
 
 void WineRunner::prefixReady() {
     const WindowsLaunch& launch = queue_.front();
-    if (needs32Bit(launch.kind) && !prefixRuns32Bit(prefix_.path)) {
-        fail(
-            missingRunnerMessage(Runner::Wine32, describeKind(launch.kind), prefix_.path.string()));
+    if (needs32Bit(launch.plan.kind) && !prefixRuns32Bit(prefix_.path)) {
+        fail(missingRunnerMessage(Runner::Wine32, describe(launch.plan.kind),
+                                  prefix_.path.string()));
         return;
     }
-    const auto letter =
-        discDriveLetter({prefixDriveLinks(prefix_.path),
-                         [](const std::string& target) { return isOwnDriveFolder(target); }});
+    const auto letter = discDriveLetter(
+        {prefixDriveLinks(prefix_.path), [own = prefix_.own](const std::string& target) {
+             // Every letter of Quendra's own prefix is its own.
+             return own || isOwnDriveFolder(target);
+         }});
     if (!letter) {
         fail("every drive letter of the Wine prefix " + prefix_.path.string() + " is taken");
         return;
@@ -190,17 +186,9 @@ void WineRunner::driveReady(char letter) {
         start(letter);
         return;
     }
-    const QStringList add = {QStringLiteral("reg"),
-                             QStringLiteral("add"),
-                             QStringLiteral("HKLM\\Software\\Wine\\Drives"),
-                             QStringLiteral("/v"),
-                             QString::fromStdString(std::string(1, letter) + ":"),
-                             QStringLiteral("/t"),
-                             QStringLiteral("REG_SZ"),
-                             QStringLiteral("/d"),
-                             QStringLiteral("cdrom"),
-                             QStringLiteral("/f"),
-                             QStringLiteral("/reg:64")};
+    QStringList add;
+    for (const std::string& argument : wineCdromDriveArguments(letter))
+        add << QString::fromStdString(argument);
     runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, letter](bool) {
         // The type takes effect when the next server starts.
         runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
@@ -219,7 +207,7 @@ void WineRunner::start(char letter) {
     const WindowsLaunch launch = std::move(queue_.front());
     queue_.pop_front();
     QStringList arguments;
-    for (const std::string& argument : wineArguments(launch, letter))
+    for (const std::string& argument : wineArguments(launch.plan, char(letter - 'a' + 'A')))
         arguments << QString::fromStdString(argument);
     QProcess process;
     process.setProgram(QStringLiteral("wine"));

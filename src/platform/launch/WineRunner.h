@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/ProgramKind.h"
+#include "launch/LaunchPlan.h"
 #include "platform/launch/WinePrefix.h"
 
 #include <QObject>
@@ -22,17 +22,12 @@ namespace quendra {
 struct WindowsLaunch {
     // The name the disc gave, for what the user is told.
     std::string name;
-    ProgramKind kind = ProgramKind::Windows64;
-    // Its path from the disc root, '\' between the parts ("COURIER\SETUP.EXE").
-    std::string pathOnDisc;
+    // What it is and its path on the disc.
+    LaunchPlan plan;
     // The folder the drive stands for, holding the disc's files and its label
     // files.
     std::filesystem::path drive;
 };
-
-// The arguments `wine` is given for the program on drive `letter`:
-//   D:\COURIER\SETUP.EXE           msiexec /i D:\SETUP\GAME.MSI
-std::vector<std::string> wineArguments(const WindowsLaunch& launch, char letter);
 
 // Starts the disc's Windows programs through Wine, one after another, never
 // waiting on the frame loop. Before the first one Quendra's own prefix is made

@@ -27,6 +27,15 @@ enum class Scene {
     Lighthouse,
 };
 
+// What a title's installer is: a shell script for this machine, or a period
+// program built from programs/ (see DemoPrograms).
+enum class Installer {
+    Script,
+    Dos,
+    Windows32,
+    Windows64,
+};
+
 struct DemoTitle {
     std::string id; // lower-case word naming its installer, readme and marker line
     std::string gameTitle;
@@ -43,6 +52,7 @@ struct DemoTitle {
     Scene scene;
     std::vector<std::string> readmeStory;                        // paragraphs
     std::vector<std::pair<std::string, std::string>> readmeKeys; // key, action
+    Installer installer = Installer::Script;
 };
 
 struct FeatureBlock {

@@ -53,6 +53,8 @@ void makeDemoDisc(const fs::path& root) {
         writeFile(root, discRelativePath(title.readmeFile), readmeRtf(title, catalog));
     for (const DiscScript& script : discScripts(catalog))
         writeFile(root, script.path, script.text, true);
+    for (const DiscBinary& binary : discBinaries(catalog))
+        writeFile(root, binary.path, binary.bytes);
     writeFile(root, "engine/README.txt", discReadmeText(catalog));
 }
 

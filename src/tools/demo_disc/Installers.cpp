@@ -1,6 +1,7 @@
 #include "tools/demo_disc/Installers.h"
 
 #include "common/Text.h"
+#include "tools/demo_disc/DemoPrograms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ std::string discRelativePath(const std::string& spelled) {
 std::vector<DiscScript> discScripts(const Catalog& catalog) {
     std::vector<DiscScript> scripts;
     for (const DemoTitle& t : catalog.titles)
-        if (t.exePath != "no")
+        if (t.exePath != "no" && t.installer == Installer::Script)
             scripts.push_back(
                 script(t.exePath, t.gameTitle + " demo installer", "SETUP " + upper(t.id)));
     for (const ProgramEntry& e : catalog.utilities)
@@ -62,6 +63,28 @@ std::vector<DiscScript> discScripts(const Catalog& catalog) {
     for (const DiscProgram& p : catalog.extraPrograms)
         scripts.push_back(script(p.path, p.description, p.marker));
     return scripts;
+}
+
+std::vector<DiscBinary> discBinaries(const Catalog& catalog) {
+    std::vector<DiscBinary> binaries;
+    for (const DemoTitle& t : catalog.titles) {
+        if (t.exePath == "no")
+            continue;
+        switch (t.installer) {
+        case Installer::Script:
+            break;
+        case Installer::Dos:
+            binaries.push_back({discRelativePath(t.exePath), dosSetupProgram()});
+            break;
+        case Installer::Windows32:
+            binaries.push_back({discRelativePath(t.exePath), windowsSetup32Program()});
+            break;
+        case Installer::Windows64:
+            binaries.push_back({discRelativePath(t.exePath), windowsSetup64Program()});
+            break;
+        }
+    }
+    return binaries;
 }
 
 std::string discReadmeText(const Catalog& catalog) {
@@ -86,9 +109,16 @@ std::string discReadmeText(const Catalog& catalog) {
         "  READMES\\                     one rich text readme per game\n"
         "  <GAME>\\SETUP.EXE and others   the installers and programs\n"
         "\n"
-        "The installers and programs are small shell scripts. None installs\n"
-        "anything: each adds one line to installed.txt (in $QUENDRA_MARKER_DIR, or\n"
-        "in the folder it was started from) so you can see that it ran.\n"
+        "Most installers are programs of the period: a DOS program and a Windows\n"
+        "program for 32-bit and for 64-bit Windows. None installs anything: each\n"
+        "shows its title and writes what it sees of its CD-ROM drive (drive letter\n"
+        "and type, volume label, its own path, its working directory) to a file\n"
+        "on C:, PROBEDOS.TXT or quendra-probe-windows32.txt / ...64.txt.\n"
+        "\n"
+        "Star Courier's installer and the other programs are small shell scripts\n"
+        "for this machine. Each adds one line to installed.txt (in\n"
+        "$QUENDRA_MARKER_DIR, or in the folder it was started from) so you can see\n"
+        "that it ran.\n"
         "\n"
         "The disc was written by quendra-make-demo-disc; run it again to get the same\n"
         "files, byte for byte.\n";

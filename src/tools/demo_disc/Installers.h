@@ -17,9 +17,20 @@ struct DiscScript {
     std::string text;
 };
 
-// The title installers, the utility and add-on programs, the Exes/ programs
-// of the banners, menus and pages, and Databases/Databases.exe.
+// The title installers that are scripts, the utility and add-on programs,
+// the Exes/ programs of the banners, menus and pages, and
+// Databases/Databases.exe.
 std::vector<DiscScript> discScripts(const Catalog& catalog);
+
+// A period program on the disc (see DemoPrograms), written as it is, without
+// an execute bit, as a CD carries it.
+struct DiscBinary {
+    std::string path; // relative to the disc root, with "/"
+    std::string bytes;
+};
+
+// The title installers that are DOS or Windows programs.
+std::vector<DiscBinary> discBinaries(const Catalog& catalog);
 
 // engine/README.txt: what the demo disc is (DOS text, CR LF line ends).
 std::string discReadmeText(const Catalog& catalog);
