@@ -6,6 +6,7 @@
 #include "discimage/ImageSource.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -146,10 +147,14 @@ std::optional<DiscEntry> DiscImage::find(std::string_view spelled) const {
 }
 
 std::string DiscImage::readFile(std::string_view spelled) const {
+    return readStart(spelled, std::numeric_limits<size_t>::max());
+}
+
+std::string DiscImage::readStart(std::string_view spelled, size_t count) const {
     const Node* node = locate(spelled);
     if (!node || node->record.folder || !fitsImage(node->record.lsn, node->record.size))
         throw Error(messages::cannotOpenFile(spelled));
-    const uint64_t size = node->record.size;
+    const uint64_t size = std::min<uint64_t>(node->record.size, count);
     const uint64_t sectors = sectorsFor(size);
     std::string bytes;
     for (uint64_t done = 0; done < sectors;) {

@@ -24,6 +24,8 @@ class DiscImage : public DiscFileAccess {
 
     std::optional<DiscEntry> find(std::string_view spelled) const override;
     std::string readFile(std::string_view spelled) const override;
+    // Reads only the sectors that hold the start.
+    std::string readStart(std::string_view spelled, size_t count) const override;
     std::vector<DiscEntry> listFolder(std::string_view spelled) const override;
     std::optional<std::filesystem::path> localFolder() const override { return std::nullopt; }
     std::string description() const override { return image_.string(); }

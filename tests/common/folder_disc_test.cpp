@@ -71,6 +71,8 @@ TEST_F(FolderDiscTest, ListsAndReads) {
         names.push_back(entry.name + (entry.folder ? "/" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"README.TXT", "engine/"}));
     EXPECT_EQ(disc.readFile("Engine\\Data\\DiscData.qdx"), "data");
+    EXPECT_EQ(disc.readStart("readme.txt", 4), "read");
+    EXPECT_EQ(disc.readStart("readme.txt", 100), "readme");
     for (const char* spelled : {"engine\\missing.dxg", "engine"}) {
         try {
             disc.readFile(spelled);
@@ -78,6 +80,7 @@ TEST_F(FolderDiscTest, ListsAndReads) {
         } catch (const Error& e) {
             EXPECT_EQ(e.message(), std::string("Cannot open file ") + spelled);
         }
+        EXPECT_THROW(disc.readStart(spelled, 4), Error) << spelled;
     }
     try {
         disc.listFolder("readme.txt");

@@ -97,6 +97,7 @@ TEST_F(ImageNames, JolietAndRockRidgeNamesAnswerAsTheFolder) {
             EXPECT_EQ(found->path, expected->path);
             if (!found->folder) {
                 EXPECT_EQ(image->readFile(spelled), folder.readFile(spelled));
+                EXPECT_EQ(image->readStart(spelled, 3), folder.readStart(spelled, 3));
             }
         }
         std::vector<std::string> names;

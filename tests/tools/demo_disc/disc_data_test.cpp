@@ -2,8 +2,10 @@
 #include "tools/demo_disc/DemoDiscFixture.h"
 
 #include "common/DiscPaths.h"
+#include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "discdata/DiscData.h"
+#include "launch/LaunchPlan.h"
 #include "tools/demo_disc/Catalog.h"
 #include "tools/demo_disc/Readmes.h"
 
@@ -35,6 +37,36 @@ class DemoDiscDataTest : public DemoDiscTest {
         EXPECT_THAT(readFileBytes(*file, spelled), StartsWith("#!/bin/sh\n"));
         EXPECT_NE(fs::status(*file).permissions() & fs::perms::owner_exec, fs::perms::none);
         EXPECT_NE(fs::status(*file).permissions() & fs::perms::others_exec, fs::perms::none);
+    }
+
+    // A title's installer: Star Courier's is a shell script, the others are
+    // DOS or Windows programs, each judged by its header as its kind.
+    static void expectInstaller(const std::string& spelled) {
+        SCOPED_TRACE(spelled);
+        const auto title = std::find_if(
+            demodisc::demoCatalog().titles.begin(), demodisc::demoCatalog().titles.end(),
+            [&](const demodisc::DemoTitle& t) { return t.exePath == spelled; });
+        ASSERT_NE(title, demodisc::demoCatalog().titles.end());
+        const LaunchPlan plan = planLaunch(spelled, FolderDisc(paths()));
+        switch (title->installer) {
+        case demodisc::Installer::Script:
+            expectScript(spelled);
+            EXPECT_EQ(plan.kind, ProgramKind::Native);
+            return;
+        case demodisc::Installer::Dos:
+            EXPECT_EQ(plan.kind, ProgramKind::DosProgram);
+            break;
+        case demodisc::Installer::Windows32:
+            EXPECT_EQ(plan.kind, ProgramKind::Windows32);
+            break;
+        case demodisc::Installer::Windows64:
+            EXPECT_EQ(plan.kind, ProgramKind::Windows64);
+            break;
+        }
+        // A CD carries no execute bits.
+        ASSERT_TRUE(plan.localFile.has_value());
+        EXPECT_EQ(fs::status(*plan.localFile).permissions() & fs::perms::owner_exec,
+                  fs::perms::none);
     }
 
     // The "current directory text" joined with a relative link, as the
@@ -86,7 +118,7 @@ TEST_F(DemoDiscDataTest, TitleBlocksRunFromOneToTheSlotCountAndResolveFromTheDem
         notInstallable += d.at(begin + 5) == "no";
         oneLineTitles += d.at(begin + 7) == "no";
         if (d.at(begin + 5) != "no") {
-            expectScript(d.at(begin + 5));
+            expectInstaller(d.at(begin + 5));
         }
         auto readme = paths().resolveExisting(d.at(begin + 8));
         ASSERT_TRUE(readme.has_value()) << d.at(begin + 8);
@@ -99,6 +131,22 @@ TEST_F(DemoDiscDataTest, TitleBlocksRunFromOneToTheSlotCountAndResolveFromTheDem
     EXPECT_EQ(d.FindLine("*END0") - d.FindLine("*BEGIN0"), 6);
     EXPECT_EQ(d.MarkerValue("*techsupport"), "Tech Support:");
     EXPECT_EQ(d.MarkerValue("*systemrequirements"), "System Requirements:");
+}
+
+// INSTALL NOW starts every kind of program the disc's machine ran.
+TEST_F(DemoDiscDataTest, InstallersCoverEveryKindOfProgram) {
+    std::set<demodisc::Installer> kinds;
+    for (const demodisc::DemoTitle& title : demodisc::demoCatalog().titles)
+        if (title.exePath != "no")
+            kinds.insert(title.installer);
+    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(
+        std::count_if(demodisc::demoCatalog().titles.begin(), demodisc::demoCatalog().titles.end(),
+                      [](const demodisc::DemoTitle& t) {
+                          return t.exePath != "no" && t.installer == demodisc::Installer::Script;
+                      }),
+        1)
+        << "one native title keeps the Linux path covered";
 }
 
 TEST_F(DemoDiscDataTest, SomeMarkersAreWrittenInMixedCase) {
