@@ -132,9 +132,12 @@ grep -q -F "quendra: cannot open \"RALLY98\\INSTALL.EXE\": a 32-bit Windows prog
 install_all "$disc" demo-disc DEMO-DISC
 drive=$(readlink "$prefix/dosdevices/d:")
 
-# A program still runs in the prefix (a command prompt waiting for its
-# input): the image's program is refused and D: stays the folder's.
-(sleep 120 | WINEPREFIX="$prefix" wine cmd > /dev/null 2>&1 &)
+# A program still runs in the prefix (a command prompt waiting for the input
+# this script holds open): the image's program is refused and D: stays the
+# folder's.
+mkfifo prompt
+WINEPREFIX="$prefix" wine cmd < prompt > /dev/null 2>&1 &
+exec 3> prompt
 {
     printf 'activate\nframes 20\n'
     choose $leviathan
@@ -151,6 +154,7 @@ grep -q -F 'quendra: cannot open "LEVIATHN\SETUP.EXE": a program from another di
 [ "$(readlink "$prefix/dosdevices/d:")" = "$drive" ] || fail "D: was switched under the running program"
 kill "$program"
 wait "$program" 2> /dev/null || true
+exec 3>&-
 WINEPREFIX="$prefix" wineserver -k
 
 install_all "$build/demo-disc-joliet.iso" QUENDRA_DEMO QUENDRA_DEM

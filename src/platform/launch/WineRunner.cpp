@@ -165,6 +165,12 @@ void WineRunner::driveReady(char letter) {
         return;
     }
     if (wineServerRuns(prefix_.path)) {
+        if (serverWaited_ && linked) {
+            fail("a program still runs in the Wine prefix " + prefix_.path.string() +
+                 "; close it so that drive " + driveName(letter) +
+                 " can become a CD-ROM drive, then start this one again");
+            return;
+        }
         if (serverWaited_) {
             fail("a program from another disc still runs in Wine drive " + driveName(letter) +
                  " (" + (link == links.end() ? std::string("none") : link->second) +
