@@ -164,22 +164,24 @@ void WineRunner::driveReady(char letter) {
         start(letter);
         return;
     }
-    if (wineServerRuns(prefix_.path)) {
-        if (serverWaited_ && linked) {
+    // A letter without a link serves no program yet: it may be set while a
+    // server runs (as one does for a while after a prefix is made), as long as
+    // the program starts under the next server.
+    const bool running = wineServerRuns(prefix_.path);
+    if (running && link != links.end()) {
+        if (!serverWaited_) {
+            serverWaited_ = true;
+            runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs,
+                    [this, letter](bool) { driveReady(letter); });
+            return;
+        }
+        if (linked)
             fail("a program still runs in the Wine prefix " + prefix_.path.string() +
                  "; close it so that drive " + driveName(letter) +
                  " can become a CD-ROM drive, then start this one again");
-            return;
-        }
-        if (serverWaited_) {
+        else
             fail("a program from another disc still runs in Wine drive " + driveName(letter) +
-                 " (" + (link == links.end() ? std::string("none") : link->second) +
-                 "); close it, then start this one again");
-            return;
-        }
-        serverWaited_ = true;
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs,
-                [this, letter](bool) { driveReady(letter); });
+                 " (" + link->second + "); close it, then start this one again");
         return;
     }
     try {
@@ -188,24 +190,27 @@ void WineRunner::driveReady(char letter) {
         fail(e.message());
         return;
     }
-    if (cdrom) {
+    // The type, label and serial take effect when the next server starts.
+    const auto afterServer = [this, letter](bool) {
+        if (!registryMarksCdrom(fileText(prefix_.path / "system.reg"), letter)) {
+            fail("Wine did not record drive " + driveName(letter) + " as a CD-ROM drive");
+            return;
+        }
         start(letter);
+    };
+    if (cdrom) {
+        if (running)
+            runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
+                    afterServer);
+        else
+            start(letter);
         return;
     }
     QStringList add;
     for (const std::string& argument : wineCdromDriveArguments(letter))
         add << QString::fromStdString(argument);
-    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, letter](bool) {
-        // The type takes effect when the next server starts.
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
-                [this, letter](bool) {
-                    if (!registryMarksCdrom(fileText(prefix_.path / "system.reg"), letter)) {
-                        fail("Wine did not record drive " + driveName(letter) +
-                             " as a CD-ROM drive");
-                        return;
-                    }
-                    start(letter);
-                });
+    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, afterServer](bool) {
+        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs, afterServer);
     });
 }
 
