@@ -41,6 +41,11 @@ uint64_t DiscImage::imageSize() const {
     return source_->imageSize();
 }
 
+std::string DiscImage::volumeDescriptor() const {
+    std::string sector(2048, '\0');
+    return source_->readSectors(16, 1, sector.data()) ? sector : std::string();
+}
+
 const TreeNode* DiscImage::locate(std::string_view spelled) const {
     if (isDriveSpec(spelled))
         return nullptr;

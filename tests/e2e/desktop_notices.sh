@@ -1,7 +1,8 @@
 # What a person sees on the desktop, under Xvfb with a session bus of its
-# own: a program of the disc that nothing on this machine can start (a Windows
-# program, and no wine) is named in a notification through the freedesktop
-# Notifications interface while the menu goes on; a disc image that cannot be
+# own: programs of the disc that nothing on this machine can start (a Windows
+# program and no Wine, a DOS program and no DOSBox) are named in
+# notifications through the freedesktop Notifications interface, with the
+# package to install, while the menu goes on; a disc image that cannot be
 # opened, started without a terminal, is named in a message box as well as on
 # stderr, and the program then ends with status 2.
 source "$E2E_LIB"
@@ -21,10 +22,18 @@ monitor=$!
 trap 'kill $monitor $(cat bus.pid) 2>/dev/null || true' EXIT
 sleep 0.5
 
-# A copy of the demo disc with a Windows program its start page may link to.
+# A copy of the demo disc with a Windows program (the headers of a 64-bit
+# one) and a DOS program its start page may link to.
 cp -r "$(dirname "$QUENDRA")/demo-disc" disc
-printf 'MZ\220\0' > disc/Exes/winonly.exe
-# PATH without wine.
+python3 -c '
+import struct, sys
+head = bytearray(0x80)
+head[0:2] = b"MZ"
+head[0x3c:0x40] = struct.pack("<I", 0x40)
+head[0x40:0x46] = b"PE\0\0" + struct.pack("<H", 0x8664)
+open(sys.argv[1], "wb").write(head)' disc/Exes/winonly.exe
+printf '\270\0\114\315\041' > disc/Exes/dosonly.com
+# PATH without wine and dosbox.
 mkdir -p bin
 for tool in sh env; do ln -s "$(command -v $tool)" bin/$tool; done
 cat > run.txt <<EOF
@@ -32,22 +41,28 @@ activate
 frames 30
 wait 2000
 navigate quendra-disc://disc/engine/claunch_Exes/winonly.exe
+wait 1000
+navigate quendra-disc://disc/engine/claunch_Exes/dosonly.com
 wait 1500
 state $SCRATCH/after.json
 EOF
 PATH="$SCRATCH/bin" "$QUENDRA" --script run.txt disc > out.txt 2> err.txt ||
     fail "the run failed: $(tail -5 err.txt)"
-grep -q 'winonly.exe": a Windows program, and wine is not installed$' err.txt ||
+grep -q -F 'winonly.exe": a 64-bit Windows program, and Wine is not installed: apt-get install wine wine64' err.txt ||
     fail "the failed launch should be named on stderr: $(cat err.txt)"
+grep -q -F 'dosonly.com": a DOS program, and DOSBox is not installed: apt-get install dosbox' err.txt ||
+    fail "the failed DOS launch should be named on stderr: $(cat err.txt)"
 [ -f after.json ] || fail "the menu did not go on after the failed launch"
 for _ in $(seq 30); do
-    grep -q 'winonly.exe' notices.txt && break
+    grep -q 'dosonly.com' notices.txt && break
     sleep 0.1
 done
 grep -q 'member=Notify' notices.txt || fail "no notification was sent: $(cat notices.txt)"
 grep -q 'string "Cannot open .*winonly.exe"' notices.txt || fail "the notification should name the file: $(cat notices.txt)"
-grep -q 'string "a Windows program, and wine is not installed"' notices.txt ||
-    fail "the notification should say what would open it: $(cat notices.txt)"
+grep -q 'string "a 64-bit Windows program, and Wine is not installed: apt-get install wine wine64"' notices.txt ||
+    fail "the notification should say what to install: $(cat notices.txt)"
+grep -q 'string "a DOS program, and DOSBox is not installed: apt-get install dosbox"' notices.txt ||
+    fail "the DOS program's notification should say what to install: $(cat notices.txt)"
 
 # A bad image started without a terminal: the message also shows in a box.
 echo "not a disc at all" > notes.iso

@@ -44,6 +44,9 @@ class ImageLaunchTest : public testing::Test {
     void TearDown() override {
         launch_.reset();
         ::unsetenv("XDG_CACHE_HOME");
+        for (const auto& entry : fs::recursive_directory_iterator(top_))
+            if (entry.is_directory() && !entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(top_);
     }
 
@@ -71,6 +74,26 @@ class ImageLaunchTest : public testing::Test {
             if (!it->is_directory())
                 found.push_back(it->path());
         return found;
+    }
+
+    // Waits for the progress dialog naming `shown`, presses its Cancel, and
+    // checks that the copy stops without a trace.
+    void expectCancelled(const QString& shown, const bool& started, const bool& failed) {
+        QProgressDialog* dialog = nullptr;
+        runUntil([&] { return (dialog = progressDialog()) != nullptr || started; }, 10000);
+        ASSERT_NE(dialog, nullptr) << "no progress shown";
+        EXPECT_NE(dialog->labelText().indexOf(shown), -1) << dialog->labelText().toStdString();
+        QPushButton* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        // The file being copied is finished before the copy stops.
+        runUntil([&] { return progressDialog() == nullptr && filesIn(top_ / "cache").empty(); },
+                 30000);
+        EXPECT_EQ(progressDialog(), nullptr);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(failed);
+        for (const fs::path& file : filesIn(top_ / "cache"))
+            ADD_FAILURE() << "left behind: " << file;
     }
 
     fs::path top_;
@@ -111,21 +134,47 @@ TEST_F(ImageLaunchTest, ALongCopyShowsItsProgressAndCanBeCancelled) {
     launch_->open(
         "BIGGAME/SETUP.EXE", [&](const ImageLaunch::Ready&) { started = true; },
         [&](const std::string&) { failed = true; });
-    QProgressDialog* dialog = nullptr;
-    runUntil([&] { return (dialog = progressDialog()) != nullptr || started; }, 10000);
-    ASSERT_NE(dialog, nullptr) << "no progress shown";
-    EXPECT_NE(dialog->labelText().indexOf("BIGGAME/SETUP.EXE"), -1)
-        << dialog->labelText().toStdString();
-    QPushButton* cancel = dialog->findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    cancel->click();
-    // The file being copied is finished before the copy stops.
-    runUntil([&] { return progressDialog() == nullptr && filesIn(top_ / "cache").empty(); }, 30000);
-    EXPECT_EQ(progressDialog(), nullptr);
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(failed);
-    for (const fs::path& file : filesIn(top_ / "cache"))
-        ADD_FAILURE() << "left behind: " << file;
+    expectCancelled("BIGGAME/SETUP.EXE", started, failed);
+}
+
+// So does a copy of the whole disc.
+TEST_F(ImageLaunchTest, ALongCopyOfTheWholeDiscCanBeCancelled) {
+    bool started = false, failed = false;
+    launch_->openWholeDisc([&](const ImageLaunch::WholeDisc&) { started = true; },
+                           [&](const std::string&) { failed = true; });
+    expectCancelled("the disc", started, failed);
+}
+
+// The whole disc is the launch cache's read-only copy of every file, with a
+// stand-in root of links to it beside the disc's label, named as the copy's
+// disc folder is.
+TEST_F(ImageLaunchTest, TheWholeDiscIsTheCachesCopyWithAStandInRootAndItsLabel) {
+    fs::create_directories(top_ / "small/GAME");
+    std::ofstream(top_ / "small/GAME/SETUP.EXE") << "MZ game";
+    std::ofstream(top_ / "small/README.TXT") << "read me";
+    const std::string command =
+        "xorriso -abort_on FAILURE -as mkisofs -quiet -J -V SMALLDISC -o '" +
+        (top_ / "small.iso").string() + "' '" + (top_ / "small").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto image = DiscImage::open(top_ / "small.iso");
+    ImageLaunch launch(*image, (top_ / "small.iso").string() + "/", &window_);
+    std::optional<ImageLaunch::WholeDisc> whole;
+    launch.openWholeDisc([&](const ImageLaunch::WholeDisc& w) { whole = w; },
+                         [](const std::string& why) { ADD_FAILURE() << why; });
+    EXPECT_FALSE(whole);
+    runUntil([&] { return whole.has_value(); }, 10000);
+    ASSERT_TRUE(whole);
+    const fs::path discFolder = whole->files.parent_path().parent_path();
+    EXPECT_EQ(discFolder.parent_path(), top_ / "cache/quendra");
+    EXPECT_EQ(whole->files, discFolder / "whole-disc/files");
+    EXPECT_EQ(whole->drive, top_ / "cache/quendra/drives" / discFolder.filename());
+    EXPECT_EQ(whole->label.label, "SMALLDISC");
+    EXPECT_EQ(whole->label.serial, serialOfVolumeDescriptor(image->volumeDescriptor()));
+    EXPECT_TRUE(fs::is_regular_file(whole->files / "GAME/SETUP.EXE"));
+    EXPECT_EQ(fs::status(whole->files / "README.TXT").permissions(), fs::perms(0444));
+    EXPECT_EQ(fs::read_symlink(whole->drive / "GAME"), whole->files / "GAME");
+    EXPECT_TRUE(fs::is_regular_file(whole->drive / ".windows-label"));
+    EXPECT_FALSE(fs::exists(whole->files / ".windows-label")) << "the copy stays as the image";
 }
 
 } // namespace

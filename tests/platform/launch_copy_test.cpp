@@ -54,6 +54,9 @@ class LaunchCopyTest : public testing::Test {
     }
     void TearDown() override {
         fs::permissions(top_, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(top_))
+            if (entry.is_directory() && !entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(top_);
     }
 
@@ -129,6 +132,50 @@ TEST_F(LaunchCopyTest, TheWholeDiscIsCopiedAsOneUnit) {
         copied.insert(fs::relative(entry.path(), root));
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(readBytes(root / "COURIER/SETUP.EXE"), "MZ setup");
+}
+
+// A copy ordered read-only (the whole disc a runner gets as its CD) is sealed
+// as a CD is, checked and reused as any other, and replaced when stale,
+// however read-only its folders are.
+TEST_F(LaunchCopyTest, AReadOnlyCopyIsSealedReusedAndReplacedWhenStale) {
+    LaunchCopyOrder order = orderFor(*image_, std::string(kWholeDisc));
+    order.readOnly = true;
+    const fs::path root = discRoot(std::string(kWholeDisc));
+    const fs::path folder = root.parent_path();
+    const auto expectSealed = [&](const std::string& when) {
+        const std::pair<fs::path, fs::perms> modes[] = {
+            {root, fs::perms(0555)},
+            {root / "COURIER", fs::perms(0555)},
+            {root / "COURIER/DATA", fs::perms(0555)},
+            {root / "COURIER/DATA/LEVELS.DAT", fs::perms(0444)},
+            {root / "COURIER/SETUP.EXE", fs::perms(0444)},
+            {root / "COURIER/install.sh", fs::perms(0555)},
+            {root / "README.TXT", fs::perms(0444)},
+        };
+        for (const auto& [entry, mode] : modes)
+            EXPECT_EQ(fs::symlink_status(entry).permissions(), mode) << when << ": " << entry;
+    };
+    ASSERT_EQ(ready(*image_, order), "");
+    expectSealed("made");
+
+    int before = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(ready(*image_, order), "");
+    EXPECT_TRUE(sameFolder(before, folder)) << "a sealed copy that matches is reused";
+    ::close(before);
+
+    // A program changed behind the seal, which is put back.
+    fs::permissions(root / "COURIER", fs::perms(0755));
+    fs::permissions(root / "COURIER/SETUP.EXE", fs::perms(0644));
+    writeBytes(root / "COURIER/SETUP.EXE", "MZ evil!");
+    fs::permissions(root / "COURIER/SETUP.EXE", fs::perms(0444));
+    fs::permissions(root / "COURIER", fs::perms(0555));
+    before = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(ready(*image_, order), "");
+    EXPECT_FALSE(sameFolder(before, folder)) << "the stale copy was made again";
+    ::close(before);
+    EXPECT_EQ(readBytes(root / "COURIER/SETUP.EXE"), "MZ setup");
+    expectSealed("made again");
+    EXPECT_TRUE(leftovers().empty());
 }
 
 // A copy that is cancelled or fails leaves nothing that could pass for a

@@ -119,9 +119,43 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nshell \"say \\\"hi\\\"\"\n");
+    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nrun \"Exes\\install.sh\"\n"
+                          "shell \"say \\\"hi\\\"\"\nrefused \"not found\"\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(disc.marker)) << "nothing was started";
+}
+
+// The log names the runner a file's first bytes ask for, whatever its name.
+TEST(ShellLauncher, TheLogNamesTheRunnerEachFileNeeds) {
+    LaunchDisc disc;
+    std::string pe(0x80, '\0');
+    pe.replace(0, 2, "MZ");
+    pe[0x3c] = 0x40;
+    pe.replace(0x40, 6, std::string("PE\0\0\x4c\x01", 6));
+    disc.write("Exes/setup.dat", pe);
+    disc.write("Exes/old.exe", std::string("MZ") + std::string(0x40, '\0'));
+    disc.write("Exes/go.bat", "@echo off\r\n");
+    disc.write("Exes/game.pif", "");
+    disc.write("Exes/notes.txt", "notes");
+    const fs::path log = disc.root / "shell.log";
+    {
+        const FolderDisc files{DiscPaths(disc.root)};
+        ShellLauncher launcher(files, currentDirectoryText(files), log.string());
+        for (const char* name : {"EXES\\SETUP.DAT", "Exes/old.exe", "Exes\\go.bat", "Exes/game.pif",
+                                 "Exes/notes.txt", "http://example.com/"})
+            launcher.open(name);
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "shell \"EXES\\SETUP.DAT\"\nrun wine \"D:\\Exes\\setup.dat\"\n"
+              "shell \"Exes/old.exe\"\nrun dosbox \"D:\\Exes\\old.exe\"\n"
+              "shell \"Exes\\go.bat\"\nrun dosbox \"D:\\Exes\\go.bat\"\n"
+              "shell \"Exes/game.pif\"\nrefused \"a DOS program information file (.pif): "
+              "start its program\"\n"
+              "shell \"Exes/notes.txt\"\nrun xdg-open \"Exes\\notes.txt\"\n"
+              "shell \"http://example.com/\"\nrun xdg-open \"http://example.com/\"\n");
 }
 
 } // namespace

@@ -46,12 +46,29 @@ std::vector<fs::path> mountPoints(std::string_view table) {
     return points;
 }
 
-std::optional<fs::path> mountedCoverDisc() {
+std::optional<std::string> mountSource(std::string_view table, const fs::path& point) {
+    std::optional<std::string> source;
+    std::istringstream lines{std::string(table)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string device, mounted;
+        // The last mount at a point hides those before it.
+        if (fields >> device >> mounted && fs::path(unescaped(mounted)) == point)
+            source = unescaped(device);
+    }
+    return source;
+}
+
+std::string mountTable() {
     const char* injected = std::getenv("QUENDRA_MOUNTS");
     std::ifstream in(injected && *injected ? injected : "/proc/self/mounts", std::ios::binary);
     std::stringstream table;
     table << in.rdbuf();
-    const std::vector<fs::path> points = mountPoints(table.str());
+    return table.str();
+}
+
+std::optional<fs::path> mountedCoverDisc() {
+    const std::vector<fs::path> points = mountPoints(mountTable());
     for (auto point = points.rbegin(); point != points.rend(); ++point) {
         if (FolderDisc(DiscPaths(*point)).isFile(kDiscDataFile))
             return *point;

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "pages/PageAddress.h"
+#include "platform/launch/DiscDrive.h"
 #include "platform/launch/LaunchCache.h"
 
 #include <QMetaObject>
@@ -20,42 +21,66 @@ namespace {
 constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 
-struct Outcome {
-    bool placed = false;
-    ImageLaunch::Ready ready;
-    std::string failure;
-};
+using Outcome = ImageLaunch::Outcome;
+
+LaunchCopyOrder orderFor(const DiscImage& image, std::string unit) {
+    const std::string digest = imageDigest(image);
+    LaunchCopyOrder order;
+    order.unit = std::move(unit);
+    order.discFolder = discCacheFolder(launchCacheBase(), image.volumeIdentifier(), digest);
+    order.imageDigest = digest;
+    order.imageBytes = image.imageSize();
+    return order;
+}
+
+void readyName(const DiscImage& image, const std::string& path, CopyProgress& progress,
+               Outcome& outcome) {
+    const auto entry = image.find(path);
+    if (!entry) {
+        outcome.failure = "not found";
+        return;
+    }
+    std::string head;
+    if (!entry->folder && !isWindowsProgramName(entry->name))
+        head = image.readStart(entry->path, 4);
+    const LaunchCopyOrder order = orderFor(image, launchUnit(*entry, head));
+    outcome.placed = readyLaunchCopy(image, order, progress, outcome.failure);
+    outcome.ready = {unitDiscRoot(order.discFolder, order.unit), entry->path};
+}
+
+void readyWholeDisc(const DiscImage& image, CopyProgress& progress, Outcome& outcome) {
+    LaunchCopyOrder order = orderFor(image, std::string(kWholeDisc));
+    order.readOnly = true;
+    if (!readyLaunchCopy(image, order, progress, outcome.failure))
+        return;
+    outcome.whole.files = unitDiscRoot(order.discFolder, order.unit);
+    outcome.whole.label = imageDiscLabel(image);
+    outcome.whole.drive =
+        imageDiscDrive(outcome.whole.files, order.discFolder, outcome.whole.label);
+    outcome.placed = true;
+}
 
 // Everything a launch needs of the image, on the worker's thread: libcdio's
 // handle is not shared between threads, so it reads through its own.
-Outcome readyFromImage(const fs::path& imagePath, const std::string& path, CopyProgress& progress) {
+Outcome readyFromImage(const fs::path& imagePath, const std::string& path, bool whole,
+                       CopyProgress& progress) {
     Outcome outcome;
     try {
         const auto image = DiscImage::open(imagePath);
-        const auto entry = image->find(path);
-        if (!entry) {
-            outcome.failure = "not found";
-            return outcome;
-        }
-        std::string head;
-        if (!entry->folder && !isWindowsProgramName(entry->name))
-            head = image->readFile(entry->path).substr(0, 4);
-        const std::string digest = imageDigest(*image);
-        LaunchCopyOrder order;
-        order.unit = launchUnit(*entry, head);
-        order.discFolder = discCacheFolder(launchCacheBase(), image->volumeIdentifier(), digest);
-        order.imageDigest = digest;
-        order.imageBytes = image->imageSize();
-        outcome.placed = readyLaunchCopy(*image, order, progress, outcome.failure);
-        outcome.ready = {unitDiscRoot(order.discFolder, order.unit), entry->path};
+        if (whole)
+            readyWholeDisc(*image, progress, outcome);
+        else
+            readyName(*image, path, progress, outcome);
     } catch (const Error& e) {
         outcome.failure = e.message();
+    } catch (const fs::filesystem_error& e) {
+        outcome.failure = e.what();
     }
     return outcome;
 }
 
-QString progressText(const std::string& path, bool checking) {
-    const std::string name = utf8From1252(path);
+QString progressText(const std::string& path, bool whole, bool checking) {
+    const std::string name = whole ? "the disc" : utf8From1252(path);
     return QString::fromStdString(checking ? "Checking the copy of " + name + "..."
                                            : "Copying " + name + " from the disc image...");
 }
@@ -74,7 +99,8 @@ ImageLaunch::ImageLaunch(const DiscImage& image, std::string rootText, QWidget* 
             return;
         if (progress_->checking != dialogChecking_) {
             dialogChecking_ = progress_->checking;
-            dialog_->setLabelText(progressText(queue_.front().path, dialogChecking_));
+            dialog_->setLabelText(
+                progressText(queue_.front().path, queue_.front().whole, dialogChecking_));
         }
         if (const uint64_t total = progress_->total; total > 0)
             dialog_->setValue(int(progress_->done * kProgressSteps / total));
@@ -95,7 +121,15 @@ void ImageLaunch::open(const std::string& name, Started started, Failed failed) 
         failed("not found");
         return;
     }
-    queue_.push_back({*below, std::move(started), std::move(failed)});
+    enqueue({*below, false, std::move(started), {}, std::move(failed)});
+}
+
+void ImageLaunch::openWholeDisc(WholeStarted started, Failed failed) {
+    enqueue({{}, true, {}, std::move(started), std::move(failed)});
+}
+
+void ImageLaunch::enqueue(Request request) {
+    queue_.push_back(std::move(request));
     if (!worker_.joinable())
         startNext();
 }
@@ -104,17 +138,14 @@ void ImageLaunch::startNext() {
     if (queue_.empty())
         return;
     progress_ = std::make_unique<CopyProgress>();
-    worker_ = std::thread(
-        [this, path = queue_.front().path, progress = progress_.get(), imagePath = imagePath_] {
-            Outcome outcome = readyFromImage(imagePath, path, *progress);
-            const bool cancelled = progress->cancelled;
-            QMetaObject::invokeMethod(
-                this,
-                [this, outcome = std::move(outcome), cancelled] {
-                    finished(outcome.placed, outcome.ready, outcome.failure, cancelled);
-                },
-                Qt::QueuedConnection);
-        });
+    worker_ = std::thread([this, path = queue_.front().path, whole = queue_.front().whole,
+                           progress = progress_.get(), imagePath = imagePath_] {
+        Outcome outcome = readyFromImage(imagePath, path, whole, *progress);
+        const bool cancelled = progress->cancelled;
+        QMetaObject::invokeMethod(
+            this, [this, outcome = std::move(outcome), cancelled] { finished(outcome, cancelled); },
+            Qt::QueuedConnection);
+    });
     showTimer_->start();
     pollTimer_->start();
 }
@@ -123,8 +154,9 @@ void ImageLaunch::showProgress() {
     if (!progress_ || dialog_)
         return;
     dialogChecking_ = progress_->checking;
-    dialog_ = new QProgressDialog(progressText(queue_.front().path, dialogChecking_),
-                                  QStringLiteral("Cancel"), 0, kProgressSteps, window_);
+    dialog_ = new QProgressDialog(
+        progressText(queue_.front().path, queue_.front().whole, dialogChecking_),
+        QStringLiteral("Cancel"), 0, kProgressSteps, window_);
     dialog_->setWindowTitle(QStringLiteral("Quendra CDROM"));
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
@@ -136,8 +168,7 @@ void ImageLaunch::showProgress() {
     dialog_->show();
 }
 
-void ImageLaunch::finished(bool placed, const Ready& ready, const std::string& failure,
-                           bool cancelled) {
+void ImageLaunch::finished(const Outcome& outcome, bool cancelled) {
     if (worker_.joinable())
         worker_.join();
     showTimer_->stop();
@@ -149,10 +180,12 @@ void ImageLaunch::finished(bool placed, const Ready& ready, const std::string& f
     }
     Request request = std::move(queue_.front());
     queue_.pop_front();
-    if (placed)
-        request.started(ready);
+    if (outcome.placed && request.whole)
+        request.wholeStarted(outcome.whole);
+    else if (outcome.placed)
+        request.started(outcome.ready);
     else if (!cancelled)
-        request.failed(failure);
+        request.failed(outcome.failure);
     startNext();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discimage/DiscImage.h"
+#include "launch/DiscLabel.h"
 #include "platform/launch/LaunchCopy.h"
 
 #include <QObject>
@@ -23,8 +24,8 @@ namespace quendra {
 // a copy made before is checked, by a worker thread reading through an image
 // handle of its own, while the frame loop runs on: nothing but the name's
 // text is handled on the caller's thread. Work that lasts longer than half a
-// second shows a progress dialog with the name and a Cancel button. Names are
-// handled one after another.
+// second shows a progress dialog with the name and a Cancel button. Requests
+// are handled one after another.
 class ImageLaunch : public QObject {
   public:
     // `rootText` is the current directory text the disc's names may start
@@ -47,14 +48,40 @@ class ImageLaunch : public QObject {
     // (not for a cancel).
     void open(const std::string& name, Started started, Failed failed);
 
+    // The whole disc for a runner whose programs look for their other files
+    // anywhere on their CD: the launch cache's copy of every file of the
+    // image, made read-only as a CD is, and the stand-in root a drive of it
+    // points at (see DiscDrive.h), with the disc's label.
+    struct WholeDisc {
+        std::filesystem::path files;
+        std::filesystem::path drive;
+        DiscLabel label;
+    };
+    using WholeStarted = std::function<void(const WholeDisc&)>;
+
+    // Readies the whole disc as open() readies a name, then calls `started`.
+    void openWholeDisc(WholeStarted started, Failed failed);
+
+    // What the worker hands back.
+    struct Outcome {
+        bool placed = false;
+        Ready ready;
+        WholeDisc whole;
+        std::string failure;
+    };
+
   private:
     struct Request {
+        // The disc path of the name; unused for the whole disc.
         std::string path;
+        bool whole = false;
         Started started;
+        WholeStarted wholeStarted;
         Failed failed;
     };
+    void enqueue(Request request);
     void startNext();
-    void finished(bool placed, const Ready& ready, const std::string& failure, bool cancelled);
+    void finished(const Outcome& outcome, bool cancelled);
     void showProgress();
 
     std::filesystem::path imagePath_;

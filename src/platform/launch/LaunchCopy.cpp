@@ -7,6 +7,7 @@
 #include "platform/launch/CopyWalk.h"
 #include "platform/launch/LaunchCache.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -137,9 +138,30 @@ void writeNewFile(int dirfd, const std::string& relative, std::string_view bytes
         throw Error(systemError("cannot write " + relative));
 }
 
+void setMode(int dirfd, const std::string& relative, mode_t mode) {
+    if (::fchmodat(dirfd, relative.c_str(), mode, 0) != 0)
+        throw Error(systemError("cannot make " + relative + " read-only"));
+}
+
+// Seals the copied folders, deepest first, once nothing more is written
+// into them; the copy's own folder stays writable so that it can be removed.
+void sealFolders(int dirfd, const std::string& unit, const std::vector<CopyEntry>& entries) {
+    const std::string files = std::string(kFiles) + "/";
+    std::vector<std::string> folders;
+    for (const CopyEntry& entry : entries)
+        if (entry.folder)
+            folders.push_back(files + entry.path);
+    for (const std::string& folder : enclosingFolders(unit))
+        folders.push_back(files + folder);
+    std::sort(folders.begin(), folders.end(), std::greater<>());
+    for (const std::string& folder : folders)
+        setMode(dirfd, folder, 0555);
+    setMode(dirfd, kFiles, 0555);
+}
+
 // Copies the entries into the new folder `partial`; false when cancelled.
 bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::string& unit,
-              const std::vector<CopyEntry>& entries, const std::string& manifest,
+              const std::vector<CopyEntry>& entries, const std::string& manifest, bool readOnly,
               CopyProgress& progress) {
     FileDescriptor dirfd(::open(partial.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dirfd.get() < 0)
@@ -161,16 +183,34 @@ bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::st
         if (bytes.size() != entry.size)
             throw Error("the disc image's file " + utf8From1252(entry.path) +
                         " changed while it was copied");
+        const mode_t writable = readOnly ? 0 : 0200;
         writeNewFile(dirfd.get(), files + entry.path, bytes,
-                     startsAsNativeProgram(bytes) ? 0755 : 0644);
+                     (startsAsNativeProgram(bytes) ? 0555 : 0444) | writable);
         progress.done += entry.size;
     }
     writeNewFile(dirfd.get(), kManifest, manifest, 0644);
+    if (readOnly)
+        sealFolders(dirfd.get(), unit, entries);
     // One sync for the whole copy: it is complete on disk before its rename
     // makes it the copy.
     if (::syncfs(dirfd.get()) != 0)
         throw Error(systemError("cannot write the copy to disk"));
     return true;
+}
+
+// Removes a folder of ours and everything in it: a read-only folder's
+// entries can only go once it is writable again. Links are not followed.
+void removeTree(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec)))
+        return;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (fs::is_directory(it->symlink_status(ignored)))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder, ec);
 }
 
 // Moves a folder out of the way at once, then removes it.
@@ -179,8 +219,10 @@ void discard(const fs::path& folder) {
     if (!::mkdtemp(pattern.data()))
         throw Error(systemError("cannot make a folder in " + folder.parent_path().string()));
     std::error_code ec;
+    // Moving a folder to another parent rewrites its "..": it must be writable.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::rename(folder, fs::path(pattern) / "copy", ec);
-    fs::remove_all(pattern, ec);
+    removeTree(pattern);
     if (fs::exists(fs::symlink_status(folder)))
         throw Error("cannot remove the stale copy " + folder.string());
 }
@@ -221,7 +263,8 @@ bool ready(const DiscFileAccess& disc, const LaunchCopyOrder& order, CopyProgres
         throw Error(systemError("cannot make a folder in " + order.discFolder.string()));
     const fs::path partial = pattern;
     try {
-        bool placed = copyInto(disc, partial, order.unit, entries, manifest, progress);
+        bool placed =
+            copyInto(disc, partial, order.unit, entries, manifest, order.readOnly, progress);
         if (placed && ::rename(partial.c_str(), folder.c_str()) != 0) {
             // Another copy that finished first is as good as this one, once
             // it is checked.
@@ -236,10 +279,10 @@ bool ready(const DiscFileAccess& disc, const LaunchCopyOrder& order, CopyProgres
                 throw Error("another copy placed at " + folder.string() +
                             " meanwhile does not match the image");
         }
-        fs::remove_all(partial, ec);
+        removeTree(partial);
         return placed;
     } catch (...) {
-        fs::remove_all(partial, ec);
+        removeTree(partial);
         throw;
     }
 }

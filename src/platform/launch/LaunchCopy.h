@@ -39,6 +39,9 @@ struct LaunchCopyOrder {
     std::string imageDigest;
     // No copy writes more than the image holds.
     uint64_t imageBytes = 0;
+    // The copy's files and folders are left read-only, as on a CD (native
+    // programs keep their execute bits).
+    bool readOnly = false;
     FreeSpaceProbe freeSpace = freeSpaceOf;
 };
 
@@ -51,7 +54,8 @@ struct LaunchCopyOrder {
 //  - a new copy first checks that the file system has room for it, is made
 //    in a temporary folder beside it with its manifest, synced once, and
 //    renamed into place, so an interrupted copy is never taken for a
-//    finished one; native programs are made executable.
+//    finished one; native programs are made executable;
+//  - a stale or unfinished copy is removed whole, read-only folders and all.
 // Answers whether the copy is in place; false when it was cancelled, or
 // `failure` says why it cannot be.
 bool readyLaunchCopy(const DiscFileAccess& disc, const LaunchCopyOrder& order,

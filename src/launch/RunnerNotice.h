@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quendra {
+
+// The runners the disc's programs need beside the native ones, and what adds
+// each to a Debian machine.
+enum class Runner { Wine, Wine32, DosBox };
+
+// Why a program cannot start and what to install: `kind` says what the
+// program is ("a 32-bit Windows program"), `prefix` the Wine prefix that
+// cannot run it (for Wine32). One line:
+//   a DOS program, and DOSBox is not installed: apt-get install dosbox
+std::string missingRunnerMessage(Runner runner, std::string_view kind,
+                                 std::string_view prefix = {});
+
+} // namespace quendra

@@ -1,0 +1,106 @@
+#include "platform/launch/WinePrefix.h"
+
+#include "common/Error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+WinePrefix chosenWinePrefix() {
+    if (const char* named = std::getenv("WINEPREFIX"); named && *named)
+        return {fs::path(named), false};
+    fs::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        data = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        data = fs::path(home) / ".local/share";
+    else
+        data = fs::temp_directory_path();
+    return {data / "quendra" / "wine", true};
+}
+
+bool prefixIsMade(const fs::path& prefix) {
+    std::error_code ec;
+    return fs::is_regular_file(prefix / "system.reg", ec);
+}
+
+bool prefixRuns32Bit(const fs::path& prefix) {
+    std::error_code ec;
+    return fs::is_regular_file(prefix / "drive_c/windows/syswow64/kernel32.dll", ec);
+}
+
+bool machineRuns32BitWine(const std::vector<fs::path>& loaders) {
+    std::error_code ec;
+    for (const fs::path& loader : loaders)
+        if (fs::exists(loader, ec))
+            return true;
+    return false;
+}
+
+PrefixStep prefixStep(const WinePrefix& prefix, bool machineRuns32Bit) {
+    if (!prefixIsMade(prefix.path))
+        return PrefixStep::Make;
+    if (prefix.own && machineRuns32Bit && !prefixRuns32Bit(prefix.path))
+        return PrefixStep::Remake;
+    return PrefixStep::Ready;
+}
+
+bool wineServerRuns(const fs::path& prefix) {
+    struct stat info {};
+    if (::stat(prefix.c_str(), &info) != 0)
+        return false;
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "server-%llx-%llx", (unsigned long long)info.st_dev,
+                  (unsigned long long)info.st_ino);
+    std::error_code ec;
+    for (const auto& process : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code gone;
+        const fs::path cwd = fs::read_symlink(process.path() / "cwd", gone);
+        if (!gone && cwd.filename() == folder)
+            return true;
+    }
+    return false;
+}
+
+std::map<char, std::string> prefixDriveLinks(const fs::path& prefix) {
+    std::map<char, std::string> links;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(prefix / "dosdevices", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 2 || name[1] != ':' || name[0] < 'a' || name[0] > 'z')
+            continue;
+        std::error_code unreadable;
+        const fs::path target = fs::read_symlink(entry.path(), unreadable);
+        links[name[0]] = unreadable ? entry.path().string() : target.string();
+    }
+    return links;
+}
+
+void linkPrefixDrive(const fs::path& prefix, char letter, const fs::path& folder) {
+    const fs::path devices = prefix / "dosdevices";
+    const fs::path link = devices / (std::string(1, letter) + ":");
+    const fs::path fresh =
+        devices / (std::string(1, letter) + ":.quendra-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(devices, ec);
+    fs::remove(fresh, ec);
+    fs::create_directory_symlink(folder, fresh, ec);
+    if (!ec)
+        fs::rename(fresh, link, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::remove(fresh, ec);
+        throw Error("cannot point drive " + std::string(1, char(letter - 'a' + 'A')) + ": of " +
+                    prefix.string() + " at " + folder.string() + ": " + why);
+    }
+}
+
+} // namespace quendra

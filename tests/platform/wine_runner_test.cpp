@@ -1,0 +1,215 @@
+#include "platform/launch/DiscDrive.h"
+#include "platform/launch/WinePrefix.h"
+#include "platform/launch/WineRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quendra;
+
+namespace {
+
+LaunchPlan planOf(ProgramKind kind, const std::string& pathOnDisc) {
+    LaunchPlan plan;
+    plan.kind = kind;
+    plan.pathOnDisc = pathOnDisc;
+    return plan;
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Stand-ins for wine, wineboot and wineserver on PATH, each noting its call
+// in calls.txt. wineboot makes a prefix (with 32-bit support when
+// FAKE_WINE32 is set); `wine reg add` marks d: or e: a CD-ROM drive in
+// system.reg as Wine does when its server ends; any other `wine` call notes
+// its working directory too. No server ever runs.
+struct FakeWine {
+    FakeWine() {
+        fs::create_directories(bin);
+        tool("wineboot",
+             "echo \"wineboot $*\" >> \"$CALLS\"\n"
+             "mkdir -p \"$WINEPREFIX/dosdevices\" \"$WINEPREFIX/drive_c/windows/system32\"\n"
+             "ln -s ../drive_c \"$WINEPREFIX/dosdevices/c:\"\n"
+             "if [ -n \"$FAKE_WINE32\" ]; then\n"
+             "  mkdir -p \"$WINEPREFIX/drive_c/windows/syswow64\"\n"
+             "  touch \"$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll\"\nfi\n"
+             "echo 'WINE REGISTRY Version 2' > \"$WINEPREFIX/system.reg\"\n");
+        tool("wineserver", "echo \"wineserver $*\" >> \"$CALLS\"\n");
+        tool("wine",
+             "if [ \"$1\" = reg ]; then\n"
+             "  echo \"wine $*\" >> \"$CALLS\"\n"
+             "  printf '[Software\\\\\\\\Wine\\\\\\\\Drives] 1\\n\"%s\"=\"cdrom\"\\n' \"$5\" "
+             ">> \"$WINEPREFIX/system.reg\"\n"
+             "else echo \"wine $* in $(pwd)\" >> \"$CALLS\"; fi\n");
+        ::setenv("CALLS", (root / "calls.txt").c_str(), 1);
+        ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+        ::unsetenv("FAKE_WINE32");
+        fs::create_directories(drive);
+    }
+    ~FakeWine() {
+        ::setenv("PATH", oldPath.c_str(), 1);
+        for (const char* name :
+             {"CALLS", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WINEPREFIX", "FAKE_WINE32"})
+            ::unsetenv(name);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void tool(const std::string& name, const std::string& body) {
+        std::ofstream(bin / name) << "#!/bin/sh\n" << body;
+        fs::permissions(bin / name, fs::perms::owner_all);
+    }
+    // Runs the launches, then the event loop until the runner has started or
+    // refused each (within 10 s); answers what was refused.
+    std::string run(const std::vector<WindowsLaunch>& launches) {
+        std::string refused;
+        size_t done = 0;
+        WineRunner runner(nullptr, [&](const std::string& name, const std::string& why) {
+            refused += name + ": " + why + "\n";
+            ++done;
+        });
+        for (const WindowsLaunch& launch : launches)
+            runner.run(launch);
+        QElapsedTimer clock;
+        clock.start();
+        const auto started = [&] {
+            const std::string calls = this->calls();
+            size_t count = 0;
+            for (size_t at = calls.find(" in /"); at != std::string::npos;
+                 at = calls.find(" in /", at + 1))
+                ++count;
+            return count;
+        };
+        const size_t before = started();
+        while (started() - before + done < launches.size() && clock.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return refused;
+    }
+    std::string calls() const { return fileText(root / "calls.txt"); }
+
+    std::string oldPath = std::getenv("PATH");
+    fs::path root = fs::temp_directory_path() / ("quendra-wine-" + std::to_string(::getpid()));
+    fs::path bin = root / "bin";
+    fs::path drive = root / "cache/quendra/drives/GAMEVOLT37-1";
+    fs::path ownPrefix = root / "data/quendra/wine";
+};
+
+TEST(WineRunner, MakesItsOwnPrefixOnceThenStartsTheProgramOnACdDriveD) {
+    FakeWine wine;
+    ::setenv("FAKE_WINE32", "1", 1);
+    const WindowsLaunch setup{"COURIER\\SETUP.EXE",
+                              planOf(ProgramKind::Windows32, "COURIER\\SETUP.EXE"), wine.drive};
+    EXPECT_EQ(wine.run({setup, setup}), "");
+    EXPECT_EQ(wine.calls(), "wineboot -i\nwineserver -w\n"
+                            "wine reg add HKLM\\Software\\Wine\\Drives /v d: /t REG_SZ /d cdrom /f "
+                            "/reg:64\nwineserver -w\n"
+                            "wine D:\\COURIER\\SETUP.EXE in " +
+                                wine.drive.string() + "\nwine D:\\COURIER\\SETUP.EXE in " +
+                                wine.drive.string() + "\n");
+    EXPECT_EQ(fs::read_symlink(wine.ownPrefix / "dosdevices/d:"), wine.drive);
+
+    // Its own prefix's D: is Quendra's wherever it points.
+    fs::remove(wine.ownPrefix / "dosdevices/d:");
+    fs::create_directory_symlink("/elsewhere", wine.ownPrefix / "dosdevices/d:");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(wine.run({setup, setup, setup}), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fs::read_symlink(wine.ownPrefix / "dosdevices/d:"), wine.drive);
+}
+
+TEST(WineRunner, InAPrefixTheUserNamedTakesAFreeLetterAndNeverRemakesIt) {
+    FakeWine wine;
+    const fs::path named = wine.root / "mine";
+    fs::create_directories(named / "dosdevices");
+    std::ofstream(named / "system.reg") << "WINE REGISTRY Version 2\n";
+    fs::create_directory_symlink("/mnt", named / "dosdevices/d:");
+    ::setenv("WINEPREFIX", named.c_str(), 1);
+    const WindowsLaunch setup64{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
+    const WindowsLaunch setup16{"OLD.EXE", planOf(ProgramKind::Windows16, "OLD.EXE"), wine.drive};
+    testing::internal::CaptureStderr();
+    const std::string refused = wine.run({setup64, setup16});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quendra: drive D: of the Wine prefix " +
+                                                          named.string() +
+                                                          " is taken; the disc is drive E:\n");
+    EXPECT_EQ(fs::read_symlink(named / "dosdevices/d:"), "/mnt") << "the user's D: stays";
+    EXPECT_EQ(fs::read_symlink(named / "dosdevices/e:"), wine.drive);
+    EXPECT_NE(wine.calls().find("wine E:\\A.EXE in "), std::string::npos) << wine.calls();
+    EXPECT_EQ(wine.calls().find("wineboot"), std::string::npos) << "never made again";
+    EXPECT_TRUE(refused.starts_with("OLD.EXE: a 16-bit Windows program, and the Wine prefix " +
+                                    named.string() + " runs no 32-bit programs"))
+        << refused;
+}
+
+TEST(WineRunner, MissingWineIsNamedWithItsPackage) {
+    FakeWine wine;
+    fs::remove(wine.bin / "wine");
+    ::setenv("PATH", wine.bin.c_str(), 1);
+    const WindowsLaunch setup{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
+    EXPECT_EQ(wine.run({setup}),
+              "A.EXE: a 64-bit Windows program, and Wine is not installed: apt-get install wine "
+              "wine64\n");
+}
+
+// Quendra's own prefix made before this machine had 32-bit Wine is made
+// again; one the user named is never; a prefix not yet made is made.
+TEST(WinePrefix, WhatMustHappenBeforeAProgramStarts) {
+    const fs::path root =
+        fs::temp_directory_path() / ("quendra-prefix-" + std::to_string(::getpid()));
+    const fs::path made = root / "made", wow = root / "wow";
+    fs::create_directories(made);
+    std::ofstream(made / "system.reg") << "x";
+    fs::create_directories(wow / "drive_c/windows/syswow64");
+    std::ofstream(wow / "system.reg") << "x";
+    std::ofstream(wow / "drive_c/windows/syswow64/kernel32.dll") << "x";
+    struct Case {
+        WinePrefix prefix;
+        bool machine32;
+        PrefixStep step;
+    } cases[] = {
+        {{root / "none", true}, true, PrefixStep::Make},
+        {{root / "none", false}, false, PrefixStep::Make},
+        {{made, true}, true, PrefixStep::Remake},
+        {{made, true}, false, PrefixStep::Ready},
+        {{made, false}, true, PrefixStep::Ready},
+        {{wow, true}, true, PrefixStep::Ready},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prefixStep(c.prefix, c.machine32), c.step)
+            << c.prefix.path << " own " << c.prefix.own << " machine32 " << c.machine32;
+    EXPECT_TRUE(prefixRuns32Bit(wow));
+    EXPECT_FALSE(prefixRuns32Bit(made));
+    EXPECT_TRUE(machineRuns32BitWine({made / "system.reg"}));
+    EXPECT_FALSE(machineRuns32BitWine({root / "nowhere"}));
+    EXPECT_FALSE(wineServerRuns(made));
+    fs::remove_all(root);
+}
+
+TEST(WinePrefix, OwnUnlessWinePrefixNamesOne) {
+    ::unsetenv("WINEPREFIX");
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(chosenWinePrefix().path, "/data/quendra/wine");
+    EXPECT_TRUE(chosenWinePrefix().own);
+    ::setenv("WINEPREFIX", "/home/u/.wine", 1);
+    EXPECT_EQ(chosenWinePrefix().path, "/home/u/.wine");
+    EXPECT_FALSE(chosenWinePrefix().own);
+    ::unsetenv("WINEPREFIX");
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
