@@ -180,12 +180,13 @@ void ImageLaunch::finished(const Outcome& outcome, bool cancelled) {
     }
     Request request = std::move(queue_.front());
     queue_.pop_front();
-    if (outcome.placed && request.whole)
-        request.wholeStarted(outcome.whole);
-    else if (outcome.placed)
-        request.started(outcome.ready);
-    else if (!cancelled)
+    // Once the user cancelled, nothing starts, even when the work got done.
+    if (!cancelled && !outcome.placed)
         request.failed(outcome.failure);
+    else if (!cancelled && request.whole)
+        request.wholeStarted(outcome.whole);
+    else if (!cancelled)
+        request.started(outcome.ready);
     startNext();
 }
 

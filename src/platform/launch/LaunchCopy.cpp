@@ -188,6 +188,9 @@ bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::st
                      (startsAsNativeProgram(bytes) ? 0555 : 0444) | writable);
         progress.done += entry.size;
     }
+    // A cancel during the last file still wins.
+    if (progress.cancelled)
+        return false;
     writeNewFile(dirfd.get(), kManifest, manifest, 0644);
     if (readOnly)
         sealFolders(dirfd.get(), unit, entries);
