@@ -98,6 +98,27 @@ install_all() {
     wait "$program" 2> /dev/null || true
 }
 
+# expect_image_drive: from an image, D: is a stand-in root in the launch
+# cache, named as the disc's folder there, of links into that folder's copy
+# of the whole disc (read-only, as a CD is), beside the label files the copy
+# itself never gets. Prints the stand-in root.
+expect_image_drive() {
+    local drive copy
+    drive=$(readlink "$prefix/dosdevices/d:")
+    case "$drive" in
+        "$XDG_CACHE_HOME/quendra/drives/"*) ;;
+        *) fail "D: should be a stand-in root in the launch cache's drives: $drive" ;;
+    esac
+    copy="$XDG_CACHE_HOME/quendra/$(basename "$drive")/whole-disc/files"
+    [ "$(readlink "$drive/LEVIATHN")" = "$copy/LEVIATHN" ] ||
+        fail "D:'s LEVIATHN should link into the whole-disc copy $copy: $(readlink "$drive/LEVIATHN")"
+    [ -f "$drive/.windows-label" ] || fail "no label file in $drive"
+    [ ! -e "$copy/.windows-label" ] || fail "the verified copy $copy was written to"
+    [ "$(stat -c %a "$copy" "$copy/LEVIATHN" "$copy/LEVIATHN/SETUP.EXE" | tr '\n' ' ')" = "555 555 444 " ] ||
+        fail "the whole-disc copy should be read-only: $(stat -c '%a %n' "$copy" "$copy/LEVIATHN" "$copy/LEVIATHN/SETUP.EXE")"
+    echo "$drive"
+}
+
 # --- The shell log names each runner, and nothing starts.
 {
     printf 'activate\nframes 20\n'
@@ -158,6 +179,10 @@ exec 3>&-
 WINEPREFIX="$prefix" wineserver -k
 
 install_all "$build/demo-disc-joliet.iso" QUENDRA_DEMO QUENDRA_DEM
+joliet=$(expect_image_drive) || exit 1
 install_all "$build/demo-disc.cue" QUENDRA_DEMO QUENDRA_DEM
+cue=$(expect_image_drive) || exit 1
+# Two images of one disc, alike in identifier, are two copies.
+[ "$joliet" != "$cue" ] || fail "the Joliet image and the BIN/CUE share the drive $cue"
 [ ! -e "$HOME/.dosbox" ] || fail "DOSBox wrote settings of its own in the home folder"
 echo ok
