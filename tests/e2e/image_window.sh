@@ -5,7 +5,8 @@
 # second INSTALL NOW starts it again from the same copy.
 source "$E2E_LIB"
 if [ -z "${IMAGE_WINDOW_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env IMAGE_WINDOW_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env IMAGE_WINDOW_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"
