@@ -41,7 +41,7 @@ on_xvfb() {
     shift
     local report
     report=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3> "$report" 2> "$report.log" &
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3> "$report" 2> "$report.log" &
     server=$!
     for _ in $(seq 300); do
         number=$(head -n 1 "$report")
