@@ -1,10 +1,14 @@
 # The two ways in: `make run` (install, build, start on the demo disc) and
-# `make test` (install, build, run the whole suite).
+# `make test` (install, build, run the whole suite); `make check` is the loop
+# after a change (build what changed, run the tests it can affect).
 BUILD ?= build
 SANITIZE_BUILD ?= $(BUILD)-sanitize
-JOBS ?= 2
+JOBS ?= $(shell nproc)
+# End-to-end tests mostly wait for their windows and clocks, so several run at
+# once whatever the number of cores.
+E2E_JOBS ?= 6
 
-.PHONY: deps configure build run test test-sanitized bench clean
+.PHONY: deps configure build run test test-unit test-e2e test-sanitized check bench clean
 
 deps:
 	@scripts/install-deps
@@ -18,13 +22,23 @@ build: configure
 run: build
 	@scripts/run-quendra $(BUILD)
 
-# The whole suite (with the formatting check and the fuzz seed replays), then
-# the core's unit tests once more under AddressSanitizer and UBSan. Warnings
-# fail the ordinary build; the sanitizer build leaves them alone, since GCC 12
-# warns falsely inside the standard library when sanitizers are on.
+# The whole suite: the unit tests with the formatting check and the fuzz seed
+# replays, then the end-to-end tests side by side, then the core's unit tests
+# once more under AddressSanitizer and UBSan. Warnings fail the ordinary
+# build; the sanitizer build leaves them alone, since GCC 12 warns falsely
+# inside the standard library when sanitizers are on.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@status=0; \
+	$(MAKE) --no-print-directory test-unit || status=1; \
+	$(MAKE) --no-print-directory test-e2e || status=1; \
+	[ $$status -eq 0 ]
 	@$(MAKE) --no-print-directory test-sanitized
+
+test-unit:
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
+
+test-e2e:
+	@cd $(BUILD) && ctest --output-on-failure -j$(E2E_JOBS) -L e2e
 
 test-sanitized: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -32,6 +46,12 @@ test-sanitized: deps
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS)
+
+# After a change: builds it, runs the test programs it relinked, the
+# formatting check and the quick end-to-end tests (scripts/check).
+check:
+	@[ -f $(BUILD)/build.ninja ] || $(MAKE) --no-print-directory configure
+	@scripts/check $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -6,7 +6,8 @@
 # never comes back, the script fails with a clear message.
 source "$E2E_LIB"
 if [ -z "${ACTIVATE_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env ACTIVATE_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env ACTIVATE_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

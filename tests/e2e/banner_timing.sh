@@ -77,7 +77,7 @@ frames 30
 wait 8000
 state $SCRATCH/w-end.json
 EOF
-QUENDRA_GIF_FRAME_LOG="$SCRATCH/frames.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+QUENDRA_GIF_FRAME_LOG="$SCRATCH/frames.log" on_xvfb 1280x1024x24 bash -c '
     set -u
     source "$E2E_LIB"
     "$QUENDRA" --disc disc --script window.txt > window.out 2> window.err &

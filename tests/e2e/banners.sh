@@ -71,7 +71,7 @@ wait 4000
 state $SCRATCH/w-end.json
 EOF
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+on_xvfb 1280x1024x24 bash -c '
     set -u
     "$QUENDRA" --disc "$DEMO" --script window.txt > window.out 2> window.err &
     pid=$!

@@ -7,7 +7,8 @@
 # stderr, and the program then ends with status 2.
 source "$E2E_LIB"
 if [ -z "${DESKTOP_NOTICES_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env DESKTOP_NOTICES_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env DESKTOP_NOTICES_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

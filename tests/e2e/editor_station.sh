@@ -7,7 +7,8 @@ source "$E2E_LIB"
 if [ -z "${EDITOR_STATION_INNER:-}" ]; then
     fresh_scratch
     export EDITOR_STATION_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0"
+    on_xvfb 1280x1024x24 bash "$0"
+    exit
 fi
 cd "$SCRATCH"
 

@@ -5,7 +5,8 @@
 # second INSTALL NOW starts it again from the same copy.
 source "$E2E_LIB"
 if [ -z "${IMAGE_WINDOW_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env IMAGE_WINDOW_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env IMAGE_WINDOW_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"
@@ -58,6 +59,12 @@ frames 30
 $support
 state $SCRATCH/image-support.json
 shot $SCRATCH/image-support.png
+wait 350
+shot $SCRATCH/image-support-1.png
+wait 350
+shot $SCRATCH/image-support-2.png
+wait 350
+shot $SCRATCH/image-support-3.png
 navigate quendra-disc://disc/engine/claunch_Exes/tapirgame.sh
 wait 2000
 move 300 110
@@ -99,10 +106,17 @@ b = json.load(open(sys.argv[1]))["controls"]["WebBrowser1"]
 left, top = max(b["Left"], 0), max(b["Top"], 0)
 print("%dx%d+%d+%d" % (b["Width"] + b["Left"] - left, b["Height"] + b["Top"] - top, left, top))
 ' image-support.json)
+# The page's FREE ISSUE bar is a GIF of two frames, 700 ms each, whose phase
+# at a shot follows how long the page took to load: the image run's shots,
+# 350 ms apart, hold both frames, and one of them must be the folder's shot.
 convert-im6.q16 folder-support.png -crop "$crop" +repage folder-page.png
-convert-im6.q16 image-support.png -crop "$crop" +repage image-page.png
-differing=$(compare-im6.q16 -metric AE folder-page.png image-page.png null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "the Support page from the image differs from the folder's in $differing pixels"
+differing=""
+for n in "" -1 -2 -3; do
+    convert-im6.q16 "image-support$n.png" -crop "$crop" +repage "image-page$n.png"
+    differing="$differing $(compare-im6.q16 -metric AE folder-page.png "image-page$n.png" null: 2>&1 || true)"
+done
+[[ " $differing " == *" 0 "* ]] ||
+    fail "the Support page from the image differs from the folder's in$differing pixels (shots 350 ms apart)"
 colours=$(convert-im6.q16 image-page.png -format %k info:)
 [ "$colours" -gt 8 ] || fail "the Support page shows no picture ($colours colours)"
 

@@ -6,7 +6,8 @@
 # which stay in the scratch folder beside the log.
 source "$E2E_LIB"
 if [ -z "${INSTALL_TITLE_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env INSTALL_TITLE_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env INSTALL_TITLE_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

@@ -4,7 +4,8 @@
 # reaches the key handler as well instead of moving the keyboard focus.
 source "$E2E_LIB"
 if [ -z "${KEYS_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env KEYS_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env KEYS_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

@@ -31,3 +31,28 @@ main_window() {
     [ -n "$window" ] || fail "no window named Quendra CDROM within 30 s: $(tail -5 "$2")"
     echo "$window"
 }
+
+# on_xvfb SIZE COMMAND...: runs COMMAND on an X server of its own, SIZE being
+# the screen's WIDTHxHEIGHTxDEPTH. Xvfb takes the first free display itself and
+# reports it once it accepts clients (-displayfd), so tests started at the
+# same moment never race for one as `xvfb-run -a` can.
+on_xvfb() {
+    local size=$1 status=0 server number=""
+    shift
+    local report
+    report=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3> "$report" 2> "$report.log" &
+    server=$!
+    for _ in $(seq 300); do
+        number=$(head -n 1 "$report")
+        [ -n "$number" ] && break
+        kill -0 $server 2> /dev/null || fail "Xvfb did not start: $(tail -3 "$report.log")"
+        sleep 0.1
+    done
+    [ -n "$number" ] || fail "Xvfb reported no display within 30 s"
+    DISPLAY=":$number" "$@" || status=$?
+    kill $server 2> /dev/null || true
+    wait $server 2> /dev/null || true
+    rm -f "$report" "$report.log"
+    return $status
+}

@@ -10,7 +10,8 @@
 # a Joliet image of the disc, whose pages come through the same address form.
 source "$E2E_LIB"
 if [ -z "${PAGE_FILES_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env PAGE_FILES_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env PAGE_FILES_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

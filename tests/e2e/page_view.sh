@@ -8,7 +8,8 @@
 # third Saffron row names a command instead of a page.
 source "$E2E_LIB"
 if [ -z "${PAGE_VIEW_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env PAGE_VIEW_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env PAGE_VIEW_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

@@ -5,7 +5,8 @@
 # wrapped to the page's printable width, on several pages, both times.
 source "$E2E_LIB"
 if [ -z "${PRINT_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1280x24" env PRINT_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1920x1280x24 env PRINT_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

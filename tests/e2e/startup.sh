@@ -4,7 +4,8 @@
 # "Loading..." curtains and shows the background.
 source "$E2E_LIB"
 if [ -z "${STARTUP_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env STARTUP_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env STARTUP_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

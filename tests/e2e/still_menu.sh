@@ -5,7 +5,8 @@
 # QT_QUICK_BACKEND from outside), so the window is a plain raster one.
 source "$E2E_LIB"
 if [ -z "${STILL_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env STILL_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env STILL_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

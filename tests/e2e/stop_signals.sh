@@ -6,7 +6,8 @@
 # time it took is printed.
 source "$E2E_LIB"
 if [ -z "${STOP_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env STOP_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env STOP_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 # Job control: without it the shell starts background programs with SIGINT
 # ignored, and a terminal's Ctrl+C could not be tried.

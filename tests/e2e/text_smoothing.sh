@@ -5,7 +5,8 @@
 # background by default, and many with --smooth-text.
 source "$E2E_LIB"
 if [ -z "${SMOOTHING_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1280x24" env SMOOTHING_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1920x1280x24 env SMOOTHING_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"

@@ -14,7 +14,8 @@
 # stays in the scratch folder, which is named on failure.
 source "$E2E_LIB"
 if [ -z "${VISIT_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" env VISIT_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1280x1024x24 env VISIT_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"
