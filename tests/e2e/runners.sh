@@ -11,7 +11,8 @@
 # runners.
 source "$E2E_LIB"
 if [ -z "${RUNNERS_UNDER_XVFB:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" env RUNNERS_UNDER_XVFB=1 bash "$0" "$@"
+    on_xvfb 1024x768x24 env RUNNERS_UNDER_XVFB=1 bash "$0" "$@"
+    exit
 fi
 fresh_scratch
 cd "$SCRATCH"
