@@ -10,8 +10,12 @@ E2E_JOBS ?= 6
 
 .PHONY: deps configure build run test test-unit test-e2e test-sanitized check bench clean
 
+# `make run` leaves Wine to the user; the tests run the disc's Windows
+# programs through it.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS_OPTIONS)
+
+test test-sanitized: DEPS_OPTIONS = --wine
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null

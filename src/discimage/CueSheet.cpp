@@ -11,12 +11,6 @@ namespace quendra {
 
 namespace {
 
-struct TrackMode {
-    std::string_view name;
-    SectorLayout layout;
-    bool data;
-};
-
 constexpr std::array<TrackMode, 10> kModes{{
     {"AUDIO", {2352, 0}, false},
     {"CDG", {2448, 0}, false},
@@ -75,13 +69,6 @@ std::optional<unsigned> smallNumber(std::string_view text) {
         value = value * 10 + unsigned(c - '0');
     }
     return value;
-}
-
-const TrackMode* modeNamed(std::string_view name) {
-    for (const TrackMode& mode : kModes)
-        if (sameText(mode.name, name))
-            return &mode;
-    return nullptr;
 }
 
 // The file name of a FILE line's rest: quoted, or everything before the
@@ -145,7 +132,7 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
         } else if (sameText(keyword, "TRACK")) {
             if (files.empty())
                 badLine(lineNumber, "has a TRACK before any FILE");
-            const TrackMode* mode = words.size() == 3 ? modeNamed(words[2]) : nullptr;
+            const TrackMode* mode = words.size() == 3 ? modeNamed(kModes, words[2]) : nullptr;
             if (!smallNumber(words.size() > 1 ? words[1] : "") || !mode)
                 badLine(lineNumber, "has a TRACK it cannot read");
             tracks.push_back({files.size() - 1, mode, {}, {}, 0});

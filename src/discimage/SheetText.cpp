@@ -1,6 +1,7 @@
 #include "discimage/SheetText.h"
 
 #include "common/Error.h"
+#include "common/Text.h"
 
 #include <string>
 
@@ -67,6 +68,13 @@ std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+const TrackMode* modeNamed(std::span<const TrackMode> modes, std::string_view name) {
+    for (const TrackMode& mode : modes)
+        if (sameText(mode.name, name))
+            return &mode;
+    return nullptr;
 }
 
 } // namespace quendra

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "discimage/DataTrack.h"
+
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +18,15 @@ std::vector<std::string_view> sheetLines(std::string_view sheet, std::string_vie
 std::vector<std::string_view> splitWords(std::string_view line);
 
 std::string_view trimBlanks(std::string_view text);
+
+// A track mode as a sheet spells it, and how its sectors are stored.
+struct TrackMode {
+    std::string_view name;
+    SectorLayout layout;
+    bool data;
+};
+
+// The mode of `modes` spelled `name` in any letter case, or nullptr.
+const TrackMode* modeNamed(std::span<const TrackMode> modes, std::string_view name);
 
 } // namespace quendra

@@ -13,13 +13,7 @@ namespace quendra {
 
 namespace {
 
-struct TrackMode {
-    std::string_view name;
-    SectorLayout layout;
-    bool data;
-};
-
-constexpr std::array<TrackMode, 8> kModes{{
+constexpr std::array<TrackMode, 9> kModes{{
     {"AUDIO", {2352, 0}, false},
     {"MODE0", {2336, 0}, false},
     {"MODE1", {2048, 0}, true},
@@ -28,17 +22,8 @@ constexpr std::array<TrackMode, 8> kModes{{
     {"MODE2_FORM1", {2048, 0}, true},
     {"MODE2_FORM2", {2324, 0}, false},
     {"MODE2_FORM_MIX", {2336, 8}, true},
+    {"MODE2_RAW", {2352, 24}, true},
 }};
-constexpr TrackMode kMode2Raw{"MODE2_RAW", {2352, 24}, true};
-
-const TrackMode* modeNamed(std::string_view name) {
-    if (sameText(name, kMode2Raw.name))
-        return &kMode2Raw;
-    for (const TrackMode& mode : kModes)
-        if (sameText(mode.name, name))
-            return &mode;
-    return nullptr;
-}
 
 [[noreturn]] void bad(const std::string& what) {
     throw Error("its TOC file " + what);
@@ -151,7 +136,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
         } else if (sameText(word, "TRACK")) {
             if (place)
                 break;
-            mode = modeNamed(next());
+            mode = modeNamed(kModes, next());
             if (!mode)
                 bad("has a TRACK of a mode it does not know");
             fileSeen = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Error.h"
 #include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "discimage/DiscImage.h"
@@ -40,6 +41,16 @@ inline std::string fileBytes(const fs::path& file) {
 }
 
 // The disc images the build makes of a disc folder, made here the same way.
+// The message DiscImage::open gives, or "" when it opens.
+inline std::string openError(const fs::path& image) {
+    try {
+        DiscImage::open(image);
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
 inline void makeDiscImages(const fs::path& disc, const fs::path& out) {
     run(quoted(QUENDRA_MAKE_DISC_IMAGES) + " " + quoted(disc) + " " + quoted(out) + " " +
         quoted(QUENDRA_ISO2BINCUE));

@@ -32,16 +32,6 @@ class BadImages : public ::testing::Test {
         return path(to);
     }
 
-    // The message DiscImage::open gives, or "" when it opens.
-    static std::string openError(const fs::path& image) {
-        try {
-            DiscImage::open(image);
-        } catch (const Error& e) {
-            return e.message();
-        }
-        return {};
-    }
-
   private:
     static inline ScratchFolder* scratch_ = nullptr;
 };

@@ -32,15 +32,6 @@ class BadSheets : public ::testing::Test {
     static inline ScratchFolder* scratch_ = nullptr;
 };
 
-std::string openError(const fs::path& image) {
-    try {
-        DiscImage::open(image);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
-}
-
 TEST_F(BadSheets, EachGivesOneClearMessage) {
     const std::string data = "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n";
     struct Case {

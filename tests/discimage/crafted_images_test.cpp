@@ -68,15 +68,6 @@ class CraftedImages : public ::testing::Test {
         iso.save(image);
         return image;
     }
-    // The message DiscImage::open gives, or "" when it opens.
-    static std::string openError(const fs::path& image) {
-        try {
-            DiscImage::open(image);
-        } catch (const Error& e) {
-            return e.message();
-        }
-        return {};
-    }
 
   private:
     static inline ScratchFolder* scratch_ = nullptr;

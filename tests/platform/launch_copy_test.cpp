@@ -290,6 +290,12 @@ TEST_F(LaunchCopyTest, ImagesAlikeInNameAndSizeEachRunTheirOwnProgram) {
     writeFile(top_ / "first/GAME/SETUP.EXE", "MZ first");
     writeFile(top_ / "second/GAME/SETUP.EXE", "MZ secnd");
     writeFile(top_ / "rerip/GAME/SETUP.EXE", "MZ rerip");
+    // Folders' times are recorded too, so the re-rip's folders get the
+    // first image's, whenever the test made them.
+    for (const char* name : {"first", "second", "rerip"}) {
+        setTime(top_ / name / "GAME", 900000000);
+        setTime(top_ / name, 900000000);
+    }
     setTime(top_ / "first/GAME/SETUP.EXE", 900000000);
     setTime(top_ / "second/GAME/SETUP.EXE", 900086400);
     setTime(top_ / "rerip/GAME/SETUP.EXE", 900000000);

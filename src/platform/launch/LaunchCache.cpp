@@ -1,11 +1,10 @@
 #include "platform/launch/LaunchCache.h"
 
 #include "common/Text.h"
+#include "common/UserFolders.h"
 #include "discimage/DiscImage.h"
 
 #include <QCryptographicHash>
-
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -39,14 +38,7 @@ std::string sha256Hex(std::string_view bytes) {
 } // namespace
 
 fs::path launchCacheBase() {
-    fs::path base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-        base = cache;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
-        base = fs::temp_directory_path();
-    return base / "quendra";
+    return userBaseFolder("XDG_CACHE_HOME", ".cache") / "quendra";
 }
 
 fs::path discCacheFolder(const fs::path& base, std::string_view volumeIdentifier,

@@ -1,6 +1,7 @@
 #include "platform/launch/WinePrefix.h"
 
 #include "common/Error.h"
+#include "common/UserFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,14 +15,7 @@ namespace quendra {
 WinePrefix chosenWinePrefix() {
     if (const char* named = std::getenv("WINEPREFIX"); named && *named)
         return {fs::path(named), false};
-    fs::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        data = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        data = fs::path(home) / ".local/share";
-    else
-        data = fs::temp_directory_path();
-    return {data / "quendra" / "wine", true};
+    return {userBaseFolder("XDG_DATA_HOME", ".local/share") / "quendra" / "wine", true};
 }
 
 bool prefixIsMade(const fs::path& prefix) {
