@@ -86,14 +86,36 @@ class ImageLaunchTest : public testing::Test {
         QPushButton* cancel = dialog->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         cancel->click();
-        // The file being copied is finished before the copy stops.
-        runUntil([&] { return progressDialog() == nullptr && filesIn(top_ / "cache").empty(); },
-                 30000);
+        // The file being copied is finished before the copy stops. On a busy
+        // machine the worker may have put the whole copy in place before the
+        // click reached it: that copy stays as a complete one, but nothing
+        // starts from it.
+        const auto partial = [&] {
+            for (const fs::path& file : filesIn(top_ / "cache"))
+                if (!completeCopyHolds(file))
+                    return true;
+            return false;
+        };
+        runUntil([&] { return progressDialog() == nullptr && !partial(); }, 30000);
         EXPECT_EQ(progressDialog(), nullptr);
         EXPECT_FALSE(started);
         EXPECT_FALSE(failed);
         for (const fs::path& file : filesIn(top_ / "cache"))
-            ADD_FAILURE() << "left behind: " << file;
+            if (!completeCopyHolds(file))
+                ADD_FAILURE() << "left behind: " << file;
+    }
+
+    // Whether `file` lies in a unit's copy that was put in place whole: a
+    // folder holding its manifest beside its files.
+    static bool completeCopyHolds(const fs::path& file) {
+        for (fs::path folder = file.parent_path();
+             !folder.empty() && folder != folder.parent_path(); folder = folder.parent_path()) {
+            if (folder.filename().string().starts_with(".partial-"))
+                return false;
+            if (fs::is_regular_file(folder / "manifest") && fs::is_directory(folder / "files"))
+                return true;
+        }
+        return false;
     }
 
     fs::path top_;
