@@ -4,8 +4,9 @@
 # 32-bit Windows program, a DOS program), starts each through Wine or
 # DOSBox, from the disc folder, its Joliet image and its BIN/CUE, and each
 # reports drive D: as a CD-ROM drive with the disc's label, and its own path
-# on D:. Quendra's Wine prefix is made by the first launch of a test run and
-# shared by the runs after it. A prefix without 32-bit support refuses a
+# on D:. Quendra's Wine prefix is made by the first launch and shared by the
+# launches after it; it lives in the scratch folder, which goes when the test
+# passes (a prefix with 32-bit Wine weighs over a gigabyte). A prefix without 32-bit support refuses a
 # 32-bit program with what to install; a program still running in the prefix
 # keeps D: from being switched to another disc; the shell log names the
 # runners.
@@ -25,8 +26,8 @@ for image in demo-disc-joliet.iso demo-disc.cue; do
     [ -f "$build/$image" ] || fail "no $image beside the program (build demo_disc_images)"
 done
 
-# One Wine prefix for the test run, made by Quendra on its first launch.
-export XDG_DATA_HOME="$(dirname "$SCRATCH")/wine-data"
+# One Wine prefix for the test, made by Quendra on its first launch.
+export XDG_DATA_HOME="$SCRATCH/data"
 prefix="$XDG_DATA_HOME/quendra/wine"
 export HOME="$SCRATCH/home" XDG_CACHE_HOME="$SCRATCH/cache" QUENDRA_DRIVE_C="$SCRATCH/drive_c"
 export WINEDEBUG=-all QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
