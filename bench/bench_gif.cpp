@@ -16,8 +16,8 @@
 #include <stdexcept>
 
 using namespace quendra;
-using quendra::testing::GifBuilder;
-using quendra::testing::Rgb;
+using quendra::test::GifBuilder;
+using quendra::test::Rgb;
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace quendra::test {
 
 // A one-frame banner GIF; the tests tell banner files apart by width.
 inline std::string bannerGif(int width) {
-    testing::GifBuilder gif(width, 2, {{200, 30, 30}});
+    test::GifBuilder gif(width, 2, {{200, 30, 30}});
     gif.fill(0, 0, width, 2, 0);
     return gif.bytes();
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quendra::test {
 
@@ -54,6 +55,20 @@ inline std::string openError(const fs::path& image) {
 inline void makeDiscImages(const fs::path& disc, const fs::path& out) {
     run(quoted(QUENDRA_MAKE_DISC_IMAGES) + " " + quoted(disc) + " " + quoted(out) + " " +
         quoted(QUENDRA_ISO2BINCUE));
+}
+
+// Every file and folder below a folder of a disc, each folder before what it
+// holds.
+inline std::vector<DiscEntry> entriesBelow(const DiscFileAccess& disc,
+                                           const std::string& folder = "") {
+    std::vector<DiscEntry> out;
+    for (const DiscEntry& entry : disc.listFolder(folder)) {
+        out.push_back(entry);
+        if (entry.folder)
+            for (DiscEntry& inner : entriesBelow(disc, entry.path))
+                out.push_back(std::move(inner));
+    }
+    return out;
 }
 
 // An ISO image of a folder, written by xorriso with the given mkisofs options.

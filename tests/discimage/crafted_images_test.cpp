@@ -49,15 +49,6 @@ std::vector<CraftedRecord> manyRecords(const std::string& prefix, size_t count, 
     return records;
 }
 
-// Every path below a folder, files and folders, by walking listFolder.
-void walk(const DiscFileAccess& disc, const std::string& folder, std::vector<std::string>& out) {
-    for (const DiscEntry& entry : disc.listFolder(folder)) {
-        out.push_back(entry.path + (entry.folder ? "/" : ""));
-        if (entry.folder)
-            walk(disc, entry.path, out);
-    }
-}
-
 class CraftedImages : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { scratch_ = new ScratchFolder; }
@@ -109,10 +100,8 @@ TEST_F(CraftedImages, FoldersReachedTwiceAreLeftOut) {
     for (const fs::path& kind : {image, makeBinCue(image)}) {
         SCOPED_TRACE(kind.filename().string());
         const auto disc = DiscImage::open(kind);
-        std::vector<std::string> paths;
-        walk(*disc, "", paths);
         // A.TXT, the 200 files, D1000 and its C.TXT, SUB and its B.TXT.
-        EXPECT_EQ(paths.size(), 1u + 200 + 2 + 2);
+        EXPECT_EQ(entriesBelow(*disc).size(), 1u + 200 + 2 + 2);
         EXPECT_FALSE(disc->exists("LOOP"));
         EXPECT_FALSE(disc->exists("SUB\\BACK"));
         EXPECT_FALSE(disc->exists("SUB\\SELF"));

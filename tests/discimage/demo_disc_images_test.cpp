@@ -72,15 +72,6 @@ bool fitsLevelOne(const std::string& path, bool folder) {
     }
 }
 
-// Every file and folder below a disc folder, by path.
-void walk(const DiscFileAccess& disc, const std::string& folder, std::vector<DiscEntry>& out) {
-    for (const DiscEntry& entry : disc.listFolder(folder)) {
-        out.push_back(entry);
-        if (entry.folder)
-            walk(disc, entry.path, out);
-    }
-}
-
 TEST_P(DemoDiscImages, DiscPathsFindWhatTheFolderHolds) {
     struct Case {
         const char* spelled;
@@ -133,8 +124,7 @@ TEST_P(DemoDiscImages, DiscPathsFindWhatTheFolderHolds) {
 }
 
 TEST_P(DemoDiscImages, EveryFileReadsAsInTheFolder) {
-    std::vector<DiscEntry> files;
-    walk(folder(), "", files);
+    const std::vector<DiscEntry> files = entriesBelow(folder());
     ASSERT_GT(files.size(), 60u);
     size_t compared = 0;
     for (const DiscEntry& entry : files) {

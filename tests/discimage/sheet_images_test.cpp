@@ -61,19 +61,9 @@ std::string sectorsAsTime(const fs::path& bin) {
     return text;
 }
 
-// Every file and folder below a folder of a disc.
-void walk(const DiscFileAccess& disc, const std::string& folder, std::vector<DiscEntry>& out) {
-    for (const DiscEntry& entry : disc.listFolder(folder)) {
-        out.push_back(entry);
-        if (entry.folder)
-            walk(disc, entry.path, out);
-    }
-}
-
 void expectSameFiles(const DiscImage& image, const fs::path& folder) {
     const FolderDisc disc{DiscPaths(folder)};
-    std::vector<DiscEntry> entries;
-    walk(disc, "", entries);
+    const std::vector<DiscEntry> entries = entriesBelow(disc);
     ASSERT_GT(entries.size(), 4u);
     for (const DiscEntry& entry : entries) {
         SCOPED_TRACE(entry.path);
@@ -86,9 +76,7 @@ void expectSameFiles(const DiscImage& image, const fs::path& folder) {
             EXPECT_TRUE(image.readFile(entry.path) == disc.readFile(entry.path));
         }
     }
-    std::vector<DiscEntry> listed;
-    walk(image, "", listed);
-    EXPECT_EQ(listed.size(), entries.size());
+    EXPECT_EQ(entriesBelow(image).size(), entries.size());
 }
 
 // Opens an image with another folder as the working folder.

@@ -64,15 +64,6 @@ size_t folderSectors(const fs::path& image, const std::string& folder, bool joli
     return 0;
 }
 
-// Every file and folder below a folder of a disc.
-void walk(const DiscFileAccess& disc, const std::string& folder, std::vector<DiscEntry>& out) {
-    for (const DiscEntry& entry : disc.listFolder(folder)) {
-        out.push_back(entry);
-        if (entry.folder)
-            walk(disc, entry.path, out);
-    }
-}
-
 std::vector<std::string> names(const std::vector<DiscEntry>& entries) {
     std::vector<std::string> out;
     for (const DiscEntry& entry : entries)
@@ -83,8 +74,7 @@ std::vector<std::string> names(const std::vector<DiscEntry>& entries) {
 // Every file of the folder reads the same from the image, and every folder
 // lists the same names.
 void expectSameAsFolder(const DiscImage& image, const FolderDisc& folder) {
-    std::vector<DiscEntry> entries;
-    walk(folder, "", entries);
+    const std::vector<DiscEntry> entries = entriesBelow(folder);
     EXPECT_EQ(names(image.listFolder("")), names(folder.listFolder("")));
     for (const DiscEntry& entry : entries) {
         SCOPED_TRACE(entry.path);
@@ -197,9 +187,7 @@ TEST(DeepRockRidgeFolders, ReadWhereTheyBelong) {
                 ASSERT_EQ(names(root), (std::vector<std::string>{"Level 1", "rr_moved"}));
                 EXPECT_TRUE(disc->listFolder("rr_moved").empty());
             }
-            std::vector<DiscEntry> entries;
-            walk(source, "", entries);
-            for (const DiscEntry& entry : entries) {
+            for (const DiscEntry& entry : entriesBelow(source)) {
                 SCOPED_TRACE(entry.path);
                 const auto found = disc->find(entry.path);
                 ASSERT_TRUE(found);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DiscFiles.h"
 #include "common/VirtualClock.h"
 #include "editor/Editor.h"
 #include "program/MenuProgram.h"
@@ -37,6 +38,14 @@ struct EditorFixture {
     void type(EditorField field, const std::string& text) {
         form.editor.field(field).text = text;
         form.handleEvent([&] { FieldKeyUp(form, field); });
+    }
+    // A button's click handler, run as the form runs an event.
+    void click(void (*handler)(TMainForm&)) {
+        form.handleEvent([&] { handler(form); });
+    }
+    // A file of the disc, as it now is.
+    std::string file(const std::string& relative) {
+        return readFileBytes(disc.root() / relative, relative);
     }
     std::string takeLog() {
         std::string text = log.str();

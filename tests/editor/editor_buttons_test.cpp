@@ -11,15 +11,7 @@ using F = EditorField;
 
 namespace {
 
-struct Opened : quendra::test::OpenedEditor {
-    using OpenedEditor::OpenedEditor;
-    void click(void (*handler)(TMainForm&)) {
-        form.handleEvent([&] { handler(form); });
-    }
-    std::string file(const std::string& relative) {
-        return readFileBytes(disc.root() / relative, relative);
-    }
-};
+using Opened = quendra::test::OpenedEditor;
 
 std::vector<std::string> without(std::vector<std::string> lines, const std::string& line) {
     lines.erase(std::find(lines.begin(), lines.end(), line));

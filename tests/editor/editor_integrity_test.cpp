@@ -15,11 +15,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-struct Opened : OpenedEditor {
+struct OpenedWithPictures : OpenedEditor {
     using OpenedEditor::OpenedEditor;
-    void click(void (*handler)(TMainForm&)) {
-        form.handleEvent([&] { handler(form); });
-    }
     // Load Game Image with a dialog that would choose a picture; counts how
     // often the dialog was asked.
     void loadGameImage() {
@@ -31,9 +28,6 @@ struct Opened : OpenedEditor {
         });
     }
     void close() { form.editor.visible = false; }
-    std::string file(const std::string& relative) {
-        return readFileBytes(disc.root() / relative, relative);
-    }
     int picturesAsked = 0;
 };
 
@@ -72,7 +66,7 @@ struct Sequence {
     const char* what;
     int slots;
     Lines discData;
-    std::function<void(Opened&)> work;
+    std::function<void(OpenedWithPictures&)> work;
     // What the saved file holds, made from the file the editor opened.
     std::function<void(Lines&)> expectedEdits;
     std::string messages;
@@ -85,7 +79,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"line breaks and control characters pasted into fields",
          4,
          {},
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(2);
              f.type(F::rollout1, "first\nsecond");
              f.type(F::exePath, "A\r\nB\tC\x01");
@@ -101,7 +95,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
          },
          ""},
         {"a block without its end marker", 4, block2WithoutEnd(),
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(2);
              EXPECT_EQ(f.editor().field(F::requirement3).text, "");
              EXPECT_FALSE(f.editor().field(F::requirement3).enabled);
@@ -112,7 +106,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"block markers typed into fields",
          11,
          {},
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(2);
              f.type(F::exePath, "*BEGIN10");
              EXPECT_EQ(f.editor().field(F::exePath).text, "GAME2\\SETUP.EXE")
@@ -140,7 +134,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
          "msgbox \"A field cannot hold a block marker\"\n"
          "msgbox \"A field cannot hold a block marker\"\n"},
         {"a block marker already inside another block", 4, markerInsideBlock2(),
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(2);
              f.type(F::exePath, "typed over the marker");
              f.type(F::requirement3, "typed into the next block");
@@ -149,7 +143,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
          },
          [](Lines&) {}, "msgbox \"This title has no end marker\"\n"},
         {"a caption marker without its line", 4, captionWithoutItsLine(),
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(1);
              EXPECT_EQ(f.editor().field(F::requirementsCaption).text, "");
              f.type(F::requirementsCaption, "Needs:");
@@ -158,7 +152,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
         {"a stale row after reopening",
          3,
          {},
-         [](Opened& f) {
+         [](OpenedWithPictures& f) {
              f.select(2);
              f.close();
              f.open();
@@ -180,7 +174,7 @@ TEST(EditorIntegrity, OrdinaryUseNeverDamagesTheSavedFile) {
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.what);
         const Lines opened = s.discData.empty() ? TestDisc::discDataLines(s.slots) : s.discData;
-        Opened f(s.slots, opened);
+        OpenedWithPictures f(s.slots, opened);
         f.takeLog();
         s.work(f);
         f.click(SaveClick);

@@ -70,7 +70,7 @@ TEST(Startup, FirstPositionsAndValuesFixedForTheRun) {
 
 TEST(Startup, LoadsTheBannersIntoTheirControls) {
     auto gif = [](int width) {
-        quendra::testing::GifBuilder builder(width, 3, {{10, 20, 30}});
+        quendra::test::GifBuilder builder(width, 3, {{10, 20, 30}});
         builder.fill(0, 0, width, 3, 0);
         return builder.bytes();
     };

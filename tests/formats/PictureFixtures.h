@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "formats/Color.h"
+#include "support/ErrorOf.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,15 +45,7 @@ inline std::string row(std::initializer_list<int> bytes) {
     return s;
 }
 
-// The message of the error `f` throws, or "(no error)".
-inline std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
+using test::errorOf;
 
 // A device-independent bitmap: header, masks, colour table, then `pixels`.
 struct Dib {

@@ -8,8 +8,8 @@
 #include <tuple>
 
 using namespace quendra;
-using quendra::testing::GifBuilder;
-using quendra::testing::Rgb;
+using quendra::test::GifBuilder;
+using quendra::test::Rgb;
 
 namespace {
 

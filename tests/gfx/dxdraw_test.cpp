@@ -4,6 +4,7 @@
 #include "gfx/ImageList.h"
 #include "gfx/LoadImage.h"
 #include "gfx/ScreenOutput.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@
 namespace quendra {
 namespace {
 
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
+using test::errorOf;
 
 Picture whitePicture() {
     return Picture::bitmapFromPixels(2, 2, std::vector<Pixel>(4, 0xFFFFFF));

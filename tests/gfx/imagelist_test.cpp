@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FolderDisc.h"
 #include "gfx/DxDraw.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,7 @@ std::unique_ptr<TDrawSurface> filledSurface(int width, int height, Pixel pixel =
     return surface;
 }
 
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
+using test::errorOf;
 
 // An image list drawing for an initialised screen.
 class ImageListTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quendra::testing {
+namespace quendra::test {
 
 struct Rgb {
     uint8_t r, g, b;
@@ -170,4 +170,4 @@ class GifBuilder {
     std::vector<size_t> imageDataOffsets_;
 };
 
-} // namespace quendra::testing
+} // namespace quendra::test

@@ -11,23 +11,23 @@
 #include <map>
 
 using namespace quendra;
-using quendra::testing::GifBuilder;
-using quendra::testing::Rgb;
+using quendra::test::GifBuilder;
+using quendra::test::Rgb;
 
 namespace {
 
 // Frame k of the generated animations is filled with colour index k.
-const std::vector<Rgb> kColors = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                                  {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {9, 9, 9}};
+const std::vector<Rgb> kFrameColors = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                       {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {9, 9, 9}};
 
 uint32_t pixelOf(int index) {
-    const Rgb c = kColors[size_t(index)];
+    const Rgb c = kFrameColors[size_t(index)];
     return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
 // An animation of full-screen frames, one per delay (in centiseconds).
 std::string animation(const std::vector<int>& delays, int repeatCount = -1) {
-    GifBuilder gif(4, 2, kColors);
+    GifBuilder gif(4, 2, kFrameColors);
     if (repeatCount >= 0)
         gif.netscape(repeatCount);
     for (size_t i = 0; i < delays.size(); ++i)
@@ -66,7 +66,7 @@ class GifAnimation : public ::testing::Test {
     // The frame whose colour is at the composite's top-left corner.
     int shownFrame() const {
         const uint32_t pixel = gif.Composite()->pixels()[0];
-        for (size_t i = 0; i < kColors.size(); ++i) {
+        for (size_t i = 0; i < kFrameColors.size(); ++i) {
             if (pixelOf(int(i)) == pixel)
                 return int(i);
         }
@@ -220,7 +220,7 @@ TEST_F(GifAnimation, EachPassStartsOnTheClearedPicture) {
     // Transparent frames that stay (disposal none): frame 1 of the second pass
     // shows only what frame 1 draws, as on the first pass.
     gif.Loop = true;
-    GifBuilder file(3, 1, kColors);
+    GifBuilder file(3, 1, kFrameColors);
     file.control(1, 10, 0).image(0, 0, 3, 1, {1, 0, 0});
     file.control(1, 10, 0).image(0, 0, 3, 1, {0, 2, 0});
     file.control(3, 10, 0).image(0, 0, 3, 1, {0, 0, 3});
@@ -287,7 +287,7 @@ TEST_F(GifAnimation, MissingFileKeepsThePictureAndItsAnimation) {
 TEST_F(GifAnimation, FailedDecodeLeavesNoPicture) {
     std::string notGif = animation({10, 10});
     notGif[1] = 'X';
-    GifBuilder zero(4, 4, kColors);
+    GifBuilder zero(4, 4, kFrameColors);
     zero.fill(0, 0, 4, 4, 1).rawImage(0, 0, 0, 4);
     const std::pair<const char*, std::string> cases[] = {
         {"not GIF", notGif}, {"zero-size frame", zero.bytes()}, {"empty file", ""}};
@@ -347,7 +347,7 @@ TEST_F(GifAnimation, HandlerLoadingAFileDuringATickEndsThatTick) {
 TEST_F(GifAnimation, DisposalLeavesBlackTransparentSpaceForTheParent) {
     // A transparent first frame makes the control paint through its mask; the
     // second frame covers only the left half after the first is cleared.
-    GifBuilder file(4, 1, kColors);
+    GifBuilder file(4, 1, kFrameColors);
     file.control(2, 10, 7).fill(0, 0, 4, 1, 1).control(0, 10).fill(0, 0, 2, 1, 2);
     ASSERT_TRUE(load(file.bytes()));
     EXPECT_TRUE(gif.PaintsThroughMask());

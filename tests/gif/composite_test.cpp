@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace quendra;
-using quendra::testing::GifBuilder;
-using quendra::testing::Rgb;
+using quendra::test::GifBuilder;
+using quendra::test::Rgb;
 
 namespace {
 

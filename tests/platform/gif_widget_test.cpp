@@ -15,8 +15,8 @@
 #include <map>
 
 using namespace quendra;
-using quendra::testing::GifBuilder;
-using quendra::testing::Rgb;
+using quendra::test::GifBuilder;
+using quendra::test::Rgb;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "Manifest.h"
 
 #include "common/Error.h"
+#include "support/ErrorOf.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -29,14 +30,7 @@ class TempDir {
     fs::path path_;
 };
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return "(no error)";
-}
+using quendra::test::errorOf;
 
 std::string fileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
