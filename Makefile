@@ -10,12 +10,10 @@ E2E_JOBS ?= 6
 
 .PHONY: deps configure build run test test-unit test-e2e test-sanitized check bench clean
 
-# `make run` leaves Wine to the user; the tests run the disc's Windows
-# programs through it.
+# `make run` leaves Wine to the user; `make test` installs it too, since the
+# end-to-end tests run the disc's Windows programs through it.
 deps:
-	@scripts/install-deps $(DEPS_OPTIONS)
-
-test test-sanitized: DEPS_OPTIONS = --wine
+	@scripts/install-deps
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
@@ -26,17 +24,14 @@ build: configure
 run: build
 	@scripts/run-quendra $(BUILD)
 
-# The whole suite: the unit tests with the formatting check and the fuzz seed
-# replays, then the end-to-end tests side by side, then the core's unit tests
-# once more under AddressSanitizer and UBSan. Warnings fail the ordinary
-# build; the sanitizer build leaves them alone, since GCC 12 warns falsely
-# inside the standard library when sanitizers are on.
-test: build
-	@status=0; \
-	$(MAKE) --no-print-directory test-unit || status=1; \
-	$(MAKE) --no-print-directory test-e2e || status=1; \
-	[ $$status -eq 0 ]
-	@$(MAKE) --no-print-directory test-sanitized
+# The whole suite (scripts/test-suite): the unit tests with the formatting
+# check and the fuzz seed replays, then the end-to-end tests side by side,
+# then the core's unit tests once more under AddressSanitizer and UBSan, whose
+# build runs beside the rest at the lowest priority. Warnings fail the
+# ordinary build; the sanitizer build leaves them alone, since GCC 12 warns
+# falsely inside the standard library when sanitizers are on.
+test:
+	@scripts/test-suite $(BUILD) $(SANITIZE_BUILD)
 
 test-unit:
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
