@@ -16,7 +16,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
+	@scripts/configure $(BUILD)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -27,9 +27,7 @@ run: build
 # The whole suite (scripts/test-suite): the unit tests with the formatting
 # check and the fuzz seed replays, then the end-to-end tests side by side,
 # then the core's unit tests once more under AddressSanitizer and UBSan, whose
-# build runs beside the rest at the lowest priority. Warnings fail the
-# ordinary build; the sanitizer build leaves them alone, since GCC 12 warns
-# falsely inside the standard library when sanitizers are on.
+# build runs beside the rest at the lowest priority.
 test:
 	@scripts/test-suite $(BUILD) $(SANITIZE_BUILD)
 
@@ -40,8 +38,7 @@ test-e2e:
 	@cd $(BUILD) && ctest --output-on-failure -j$(E2E_JOBS) -L e2e
 
 test-sanitized: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DQUENDRA_SANITIZE=ON >/dev/null
+	@scripts/configure --sanitize $(SANITIZE_BUILD)
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j$(JOBS)

@@ -114,7 +114,8 @@ TEST(DxgManifest, NamesTheLineOfAnythingItDoesNotUnderstand) {
         {"name=\"open", "manifest line 2: unclosed quote"},
     };
     for (const auto& [line, message] : cases) {
-        EXPECT_EQ(errorOf([&] { parseManifest("name=ok\n" + line); }), message) << line;
+        const std::string text = "name=ok\n" + line;
+        EXPECT_EQ(errorOf([&] { parseManifest(text); }), message) << line;
     }
 }
 
