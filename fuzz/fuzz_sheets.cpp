@@ -12,10 +12,15 @@ using namespace quendra;
 
 namespace {
 
+bool knownSectorBytes(uint32_t bytes) {
+    return bytes == 2048 || bytes == 2336 || bytes == 2352;
+}
+
 void check(const DataTrackPlace& place) {
     const SectorLayout layout = place.layout;
-    const bool known =
-        layout.sectorBytes == 2048 || layout.sectorBytes == 2336 || layout.sectorBytes == 2352;
+    // A data track's sectors, alone or each with its subchannel after it.
+    const bool known = knownSectorBytes(layout.sectorBytes) ||
+                       knownSectorBytes(layout.sectorBytes - kSubchannelBytes);
     if (!known || layout.payloadOffset + 2048 > layout.sectorBytes || place.file.empty())
         std::abort();
 }

@@ -112,10 +112,16 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     return std::make_unique<ImageSource>(std::move(track));
 }
 
-// Raw CD sectors without a sheet: where the first sector's header places the
+// Raw CD sectors without a sheet: where the sectors' headers place the
 // track, else where libiso9660's search for the volume descriptor finds it.
 std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
-    if (const auto place = rawTrackPlace(image)) {
+    std::optional<DataTrackPlace> place;
+    try {
+        place = rawTrackPlace(image);
+    } catch (const Error& e) {
+        notAnImage(image, e.message());
+    }
+    if (place) {
         auto track = TrackReader::open(image, *place);
         if (track && holdsVolume(*track))
             return std::make_unique<ImageSource>(std::move(track));

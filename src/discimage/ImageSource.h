@@ -11,10 +11,12 @@ namespace quendra {
 
 class TrackReader;
 
-// An opened disc image: an ISO 9660 file of 2048-byte sectors, raw CD
-// sectors of a .bin alone or an NRG image, whose sector layout libiso9660
-// finds; or the data track of a .cue or .toc image, read where its sheet
-// places it. A .ccd or .mds sheet opens the .img or .mdf beside it.
+// An opened disc image: an ISO 9660 file of 2048-byte sectors; raw CD
+// sectors without a sheet, of 2352 bytes or of 2448 with their subchannel,
+// placed by their headers; an NRG image, or raw sectors those headers do not
+// place, whose sector layout libiso9660 finds; or the data track of a .cue
+// or .toc image, read where its sheet places it. A .ccd or .mds sheet opens
+// the .img or .mdf beside it.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".

@@ -1,5 +1,7 @@
 #include "discimage/RawTrackPlace.h"
 
+#include "common/Error.h"
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -8,9 +10,12 @@ namespace quendra {
 
 namespace {
 
-constexpr size_t kRawSectorBytes = 2352;
+constexpr uint32_t kRawSectorBytes = 2352;
 // The first track's first sector lies two seconds into the disc.
 constexpr uint32_t kFirstTrackAddress = 150;
+// How many sectors after the first must agree on the stride: a few, so that
+// one damaged sector does not decide it.
+constexpr uint32_t kSectorsChecked = 4;
 constexpr std::array<uint8_t, 12> kSync{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
@@ -20,12 +25,17 @@ std::optional<uint32_t> fromBcd(uint8_t byte) {
     return uint32_t((byte >> 4) * 10 + (byte & 0x0F));
 }
 
-} // namespace
+struct Header {
+    uint32_t address;
+    uint8_t mode;
+};
 
-std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
+// The header of the raw mode 1 or mode 2 sector starting at byte `at`, or
+// nothing when no such sector starts there.
+std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
     std::array<uint8_t, 16> head{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size()))
+    in.clear();
+    if (!in.seekg(std::streamoff(at)) || !in.read(reinterpret_cast<char*>(head.data()), 16))
         return std::nullopt;
     if (std::memcmp(head.data(), kSync.data(), kSync.size()) != 0)
         return std::nullopt;
@@ -35,13 +45,40 @@ std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
     const uint8_t mode = head[15];
     if (!minute || !second || !frame || *second >= 60 || *frame >= 75 || (mode != 1 && mode != 2))
         return std::nullopt;
-    const uint32_t address = (*minute * 60 + *second) * 75 + *frame;
-    if (address > kFirstTrackAddress)
+    return Header{(*minute * 60 + *second) * 75 + *frame, mode};
+}
+
+// How many of the sectors after the first start where sectors of `stride`
+// bytes would, with the next address and the same mode.
+uint32_t sectorsFollowing(std::ifstream& in, const Header& first, uint32_t stride) {
+    uint32_t found = 0;
+    for (uint32_t i = 1; i <= kSectorsChecked; ++i) {
+        const auto header = headerAt(in, uint64_t(i) * stride);
+        if (header && header->address == first.address + i && header->mode == first.mode)
+            ++found;
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const auto first = headerAt(in, 0);
+    if (!first || first->address > kFirstTrackAddress)
         return std::nullopt;
+    const uint32_t plain = sectorsFollowing(in, *first, kRawSectorBytes);
+    const uint32_t withSub = sectorsFollowing(in, *first, kRawSectorBytes + kSubchannelBytes);
+    if (plain > 0 && withSub > 0)
+        throw Error("its raw sectors follow each other both every 2352 bytes and every 2448 "
+                    "bytes (with subchannel)");
+    // A file of a single sector, or whose next sectors are damaged, is read
+    // as the common layout.
+    const SectorLayout layout = first->mode == 1 ? SectorLayout{2352, 16} : SectorLayout{2352, 24};
     DataTrackPlace place;
     place.file = file.filename().string();
-    place.offset = uint64_t(kFirstTrackAddress - address) * kRawSectorBytes;
-    place.layout = mode == 1 ? SectorLayout{2352, 16} : SectorLayout{2352, 24};
+    place.layout = withSub > 0 ? withSubchannel(layout) : layout;
+    place.offset = uint64_t(kFirstTrackAddress - first->address) * place.layout.sectorBytes;
     return place;
 }
 

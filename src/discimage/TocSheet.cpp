@@ -25,6 +25,26 @@ constexpr std::array<TrackMode, 9> kModes{{
     {"MODE2_RAW", {2352, 24}, true},
 }};
 
+// What a TRACK may store after each sector's data: the R to W subchannels,
+// packed or raw, 96 bytes either way.
+constexpr std::array<std::string_view, 2> kSubchannelModes{"RW", "RW_RAW"};
+// The words that may follow a TRACK's mode when it names no sub-channel
+// mode: its flags, CD-TEXT and data statements, or the next TRACK.
+constexpr std::array<std::string_view, 17> kTrackStatements{
+    "AUDIOFILE", "CD_TEXT", "COPY",   "DATAFILE",
+    "END",       "FIFO",    "FILE",   "FOUR_CHANNEL_AUDIO",
+    "ISRC",      "NO",      "PREGAP", "PRE_EMPHASIS",
+    "SILENCE",   "START",   "TRACK",  "TWO_CHANNEL_AUDIO",
+    "ZERO"};
+
+template <size_t N>
+bool oneOf(const std::array<std::string_view, N>& words, std::string_view word) {
+    for (std::string_view candidate : words)
+        if (sameText(candidate, word))
+            return true;
+    return false;
+}
+
 [[noreturn]] void bad(const std::string& what) {
     throw Error("its TOC file " + what);
 }
@@ -116,6 +136,8 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
     // say how much of it they used.
     std::map<std::string, std::optional<uint64_t>> nextByte;
     const TrackMode* mode = nullptr;
+    // The current track's layout: its mode's, with the subchannel it stores.
+    SectorLayout layout;
     bool fileSeen = false;
     std::optional<DataTrackPlace> place;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -139,8 +161,16 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
             mode = modeNamed(kModes, next());
             if (!mode)
                 bad("has a TRACK of a mode it does not know");
-            fileSeen = false;
             ++i;
+            layout = mode->layout;
+            if (oneOf(kSubchannelModes, next())) {
+                layout = withSubchannel(layout);
+                ++i;
+            } else if (!next().empty() && !quoted(next()) && next() != "{" &&
+                       !oneOf(kTrackStatements, next())) {
+                bad("has a TRACK of a sub-channel mode it does not know");
+            }
+            fileSeen = false;
         } else if ((sameText(word, "DATAFILE") || sameText(word, "FILE") ||
                     sameText(word, "AUDIOFILE")) &&
                    mode) {
@@ -166,18 +196,18 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
                 const auto from = amount(next());
                 if (!from)
                     bad("has a FILE without a start");
-                *start += from->value * (from->sectors ? mode->layout.sectorBytes : unit);
+                *start += from->value * (from->sectors ? layout.sectorBytes : unit);
                 ++i;
             }
             std::optional<uint64_t> length;
             if (const auto given = amount(next())) {
-                length = given->value * (given->sectors ? mode->layout.sectorBytes : unit);
+                length = given->value * (given->sectors ? layout.sectorBytes : unit);
                 ++i;
             }
             if (mode->data && !fileSeen) {
-                place = DataTrackPlace{name, *start, mode->layout, std::nullopt};
+                place = DataTrackPlace{name, *start, layout, std::nullopt};
                 if (length)
-                    place->sectors = *length / mode->layout.sectorBytes;
+                    place->sectors = *length / layout.sectorBytes;
             }
             nextByte[name] = length ? std::optional<uint64_t>(*start + *length) : std::nullopt;
             fileSeen = true;

@@ -10,8 +10,9 @@ namespace quendra {
 // MODE1_RAW, MODE2, MODE2_FORM1, MODE2_FORM_MIX or MODE2_RAW, read from the
 // first DATAFILE or FILE of the track (a DATAFILE at its #offset, else where
 // the tracks before it left the file; a FILE at its start), past the pregap
-// its START gives. Throws Error with the reason when the file is damaged or
-// has no data track.
+// its START gives. A track whose mode is followed by the sub-channel mode RW
+// or RW_RAW stores 96 bytes of subchannel after each sector. Throws Error with the reason when the
+// file is damaged or has no data track.
 DataTrackPlace tocDataTrack(std::string_view sheet);
 
 } // namespace quendra

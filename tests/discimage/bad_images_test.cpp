@@ -21,6 +21,8 @@ class BadImages : public ::testing::Test {
         makeIso(source, path("whole.iso"), "--norock -J -no-pad");
         run(quoted(QUENDRA_ISO2BINCUE) + " " + quoted(path("whole.iso")) + " " +
             quoted(path("whole.bin")) + " " + quoted(path("whole.cue")));
+        run(quoted(QUENDRA_ISO2BINCUE) + " --subchannel " + quoted(path("whole.iso")) + " " +
+            quoted(path("whole-sub.img")) + " " + quoted(path("whole-sub.toc")));
     }
     static void TearDownTestSuite() { delete scratch_; }
 
@@ -35,6 +37,23 @@ class BadImages : public ::testing::Test {
   private:
     static inline ScratchFolder* scratch_ = nullptr;
 };
+
+// Raw sector headers with consecutive addresses both every 2352 and every
+// 2448 bytes.
+std::string sectorsAtBothStrides() {
+    std::string bytes(6 * 2448, '\0');
+    for (size_t stride : {2352u, 2448u}) {
+        for (size_t i = 0; i < 5; ++i) {
+            const size_t at = i * stride;
+            bytes.replace(at, 12, "\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12);
+            bytes[at + 12] = 0x00;
+            bytes[at + 13] = 0x02;
+            bytes[at + 14] = char(i);
+            bytes[at + 15] = 0x01;
+        }
+    }
+    return bytes;
+}
 
 TEST_F(BadImages, EachGivesOneClearMessage) {
     struct Case {
@@ -89,6 +108,14 @@ TEST_F(BadImages, EachGivesOneClearMessage) {
          [] { return cut("whole.iso", "head.iso", 34000); }, ""},
         {"an ISO cut before its root folder",
          [] { return cut("whole.iso", "short.iso", 18 * 2048); }, ""},
+        {"sectors with subchannel cut inside a volume descriptor",
+         [] { return cut("whole-sub.img", "head-sub.img", 16 * 2448 + 1200); }, ""},
+        {"raw sectors whose stride could be either",
+         [] {
+             writeFile(path("both.img"), sectorsAtBothStrides());
+             return path("both.img");
+         },
+         "its raw sectors follow each other both every 2352 bytes and every 2448 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,11 +133,14 @@ TEST_F(BadImages, EachGivesOneClearMessage) {
 // Where the cut falls inside the files, those before it read whole and the
 // others, listed as lying past the image's end, give the folder disc's error.
 TEST_F(BadImages, ImageCutShortReadsWhatItHolds) {
-    for (const char* kind : {"iso", "bin"}) {
+    for (const char* kind : {"iso", "bin", "img with subchannel, cut mid-sector"}) {
         SCOPED_TRACE(kind);
         fs::path image;
         if (std::string(kind) == "iso") {
             image = cut("whole.iso", "cut.iso", fs::file_size(path("whole.iso")) - 100000);
+        } else if (std::string(kind) != "bin") {
+            image = cut("whole-sub.img", "cut-sub.img",
+                        fs::file_size(path("whole-sub.img")) - 50 * 2448 - 1000);
         } else {
             cut("whole.bin", "cut.bin", fs::file_size(path("whole.bin")) - 50 * 2352);
             writeFile(path("cut.cue"),

@@ -1,6 +1,6 @@
 // Raw mode 1 and mode 2 form 1 sectors as iso2bincue writes them: the
-// layout, the EDC and the two Reed-Solomon parities, each checked by
-// arithmetic of its own.
+// layout, the EDC and the two Reed-Solomon parities, and the subchannel
+// after them, each checked by arithmetic of its own.
 
 #include "RawSector.h"
 
@@ -144,6 +144,58 @@ TEST(RawSector, Mode2Form1UserDataEdcAndParityHold) {
         // The parity holds with the header taken as zero.
         std::fill_n(sector.begin() + kHeaderOffset, 4, uint8_t(0));
         expectParityHolds(field, sector);
+    }
+}
+
+// The Q channel's 12 bytes, gathered from bit 6 of each subchannel byte.
+std::array<uint8_t, 12> qChannel(const std::array<uint8_t, kSubchannelBytes>& bytes) {
+    std::array<uint8_t, 12> q{};
+    for (size_t i = 0; i < kSubchannelBytes; ++i)
+        q[i / 8] = uint8_t(q[i / 8] << 1 | ((bytes[i] >> 6) & 1));
+    return q;
+}
+
+// The remainder of the Q channel's bits, its CRC inverted back, divided by
+// x^16 + x^12 + x^5 + 1: zero when the CRC holds.
+uint32_t qRemainder(std::array<uint8_t, 12> q) {
+    q[10] = uint8_t(~q[10]);
+    q[11] = uint8_t(~q[11]);
+    uint32_t value = 0;
+    for (uint8_t byte : q)
+        for (int bit = 7; bit >= 0; --bit) {
+            value = value << 1 | ((byte >> bit) & 1);
+            if (value & 0x10000)
+                value ^= 0x11021;
+        }
+    return value;
+}
+
+TEST(RawSector, SubchannelCarriesThePosition) {
+    struct Case {
+        int32_t lba;
+        uint8_t track;
+        int32_t trackStart;
+        bool data;
+        std::array<uint8_t, 10> q;
+    };
+    const Case cases[] = {
+        {-150, 1, 0, true, {0x41, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {-1, 1, 0, true, {0x41, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x74}},
+        {0, 1, 0, true, {0x41, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00}},
+        {4516, 1, 0, true, {0x41, 0x01, 0x01, 0x01, 0x00, 0x16, 0x00, 0x01, 0x02, 0x16}},
+        {5000, 3, 4900, false, {0x01, 0x03, 0x01, 0x00, 0x01, 0x25, 0x00, 0x01, 0x08, 0x50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lba);
+        const auto bytes = subchannel(c.lba, c.track, c.trackStart, c.data);
+        const auto q = qChannel(bytes);
+        EXPECT_TRUE(std::equal(c.q.begin(), c.q.end(), q.begin()));
+        EXPECT_EQ(qRemainder(q), 0u);
+        for (uint8_t byte : bytes) {
+            // P marks the pregap; R to W are empty.
+            EXPECT_EQ(byte >> 7, c.lba < c.trackStart ? 1 : 0);
+            EXPECT_EQ(byte & 0x3F, 0);
+        }
     }
 }
 

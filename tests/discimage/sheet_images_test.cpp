@@ -1,6 +1,7 @@
 // CD images as archives keep them: raw data tracks of either mode, stored
-// pregaps, one file per track with audio tracks, cue sheets written on
-// Windows, TOC files opened from elsewhere, CloneCD and Alcohol 120% sheets.
+// pregaps, one file per track with audio tracks, sectors carrying their
+// subchannel, cue sheets written on Windows, TOC files opened from
+// elsewhere, CloneCD and Alcohol 120% sheets.
 // Each is read file by file against the folder it was made from.
 
 #include "ImageFixture.h"
@@ -192,6 +193,30 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
                                     "TRACK MODE2_RAW\nDATAFILE \"t.bin\" #0\nSTART 00:02:00\n");
              return f / "t.toc";
          }},
+        {"a raw .img with subchannel alone",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--subchannel", "disc.img", "made.toc");
+             fs::remove(f / "made.toc");
+             return f / "disc.img";
+         }},
+        {"a MODE2 .bin with subchannel alone, with a stored pregap",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--subchannel --mode2 --pregap 150", "disc.bin", "made.toc");
+             fs::remove(f / "made.toc");
+             return f / "disc.bin";
+         }},
+        {"a RW_RAW TOC file",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--subchannel", "t.bin", "t.toc");
+             return f / "t.toc";
+         }},
+        {"a MODE2_RAW RW_RAW TOC file with a stored pregap and audio tracks",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--subchannel --mode2 --pregap 150 --audio 2", "Cover (Track 1).bin",
+                      "Cover.toc");
+             EXPECT_TRUE(fs::exists(f / "Cover (Track 3).bin"));
+             return f / "Cover.toc";
+         }},
         {"a CloneCD sheet with its raw .img",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "clone.img", "made.cue");
@@ -204,6 +229,12 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              fs::copy_file(s.iso, f / "ALCOHOL.MDF");
              writeFile(f / "alcohol.mds", std::string("MEDIA DESCRIPTOR\x01\x03", 18));
              return f / "alcohol.mds";
+         }},
+        {"an Alcohol 120% sheet with its .mdf of sectors with subchannel",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--subchannel --pregap 150", "Cover.mdf", "made.toc");
+             writeFile(f / "Cover.mds", std::string("MEDIA DESCRIPTOR\x01\x05", 18));
+             return f / "Cover.mds";
          }},
     };
     const Source sources[] = {{"small folder", path("small"), path("small.iso")},

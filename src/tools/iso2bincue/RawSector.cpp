@@ -125,4 +125,41 @@ std::array<uint8_t, kRawBytes> mode2Form1Sector(int32_t lba,
     return sector;
 }
 
+uint16_t subchannelQCrc(std::span<const uint8_t> bytes) {
+    uint16_t value = 0;
+    for (uint8_t byte : bytes) {
+        value ^= uint16_t(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            value = uint16_t((value & 0x8000) ? (value << 1) ^ 0x1021 : value << 1);
+    }
+    return uint16_t(~value);
+}
+
+std::array<uint8_t, kSubchannelBytes> subchannel(int32_t lba, uint8_t track, int32_t trackStart,
+                                                 bool data) {
+    const bool pregap = lba < trackStart;
+    const auto msf = [](uint32_t frames, uint8_t* to) {
+        to[0] = bcd(frames / (60 * 75));
+        to[1] = bcd((frames / 75) % 60);
+        to[2] = bcd(frames % 75);
+    };
+    std::array<uint8_t, 12> q{};
+    // Control: a data track, or two-channel audio; copying not permitted.
+    q[0] = uint8_t((data ? 0x40 : 0x00) | 0x01);
+    q[1] = bcd(track);
+    q[2] = pregap ? 0 : 1;
+    msf(uint32_t(pregap ? trackStart - lba : lba - trackStart), q.data() + 3);
+    msf(uint32_t(lba + int32_t(kLeadInSectors)), q.data() + 7);
+    const uint16_t crc = subchannelQCrc(std::span(q.data(), 10));
+    q[10] = uint8_t(crc >> 8);
+    q[11] = uint8_t(crc);
+
+    std::array<uint8_t, kSubchannelBytes> bytes{};
+    for (size_t i = 0; i < kSubchannelBytes; ++i) {
+        const bool qBit = (q[i / 8] >> (7 - i % 8)) & 1;
+        bytes[i] = uint8_t((pregap ? 0x80 : 0) | (qBit ? 0x40 : 0));
+    }
+    return bytes;
+}
+
 } // namespace quendra::rawsector

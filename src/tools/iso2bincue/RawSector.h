@@ -29,6 +29,21 @@ std::array<uint8_t, kRawBytes> mode1Sector(int32_t lba, std::span<const uint8_t,
 std::array<uint8_t, kRawBytes> mode2Form1Sector(int32_t lba,
                                                 std::span<const uint8_t, kUserBytes> user);
 
+// The 96 bytes of subchannel a drive reads raw after a sector: byte i holds
+// bit i of each channel, P in its top bit down to W in its lowest. P is set
+// in a pregap (index 0); Q is in mode 1, the sector's position: control and
+// address mode, track, index, the time from the track's INDEX 01 (counting
+// down in the pregap), a zero, the time on the disc, and the CRC of those
+// ten bytes; R to W are zero. `track` and `trackStart` (the sector address
+// of its INDEX 01) name the sector's track.
+constexpr size_t kSubchannelBytes = 96;
+std::array<uint8_t, kSubchannelBytes> subchannel(int32_t lba, uint8_t track, int32_t trackStart,
+                                                 bool data);
+
+// The CRC the Q subchannel ends with: CRC-16 with the polynomial 0x1021,
+// starting from zero, stored inverted.
+uint16_t subchannelQCrc(std::span<const uint8_t> bytes);
+
 // Offsets of the parts of a raw mode 1 sector.
 constexpr size_t kHeaderOffset = 12;
 constexpr size_t kUserOffset = 16;

@@ -1,12 +1,18 @@
-// iso2bincue [--mode2] [--pregap SECTORS] [--audio TRACKS] IMAGE.iso OUT.bin OUT.cue
-// writes an ISO 9660 image as a data track of raw sectors and the cue sheet
-// naming it, as a CD ripper would:
-//   --mode2    CD-ROM XA mode 2 form 1 sectors (MODE2/2352) instead of mode 1
-//   --pregap   that many sectors (at most 150) of pregap stored before the
-//              data, the sheet giving INDEX 00 and INDEX 01
-//   --audio    that many audio tracks after it, each in a file of its own
-//              beside OUT.bin named "<OUT.cue's name> (Track N).bin", with
-//              two seconds of stored pregap and two seconds of a tone.
+// iso2bincue [--mode2] [--pregap SECTORS] [--audio TRACKS] [--subchannel]
+//            IMAGE.iso OUT.bin OUT.cue|OUT.toc
+// writes an ISO 9660 image as a data track of raw sectors and the sheet
+// naming it, as a CD ripper would: a cue sheet, or a cdrdao TOC file when
+// the sheet's name ends in .toc.
+//   --mode2       CD-ROM XA mode 2 form 1 sectors (MODE2/2352) instead of
+//                 mode 1
+//   --pregap      that many sectors (at most 150) of pregap stored before
+//                 the data, the sheet giving INDEX 00 and INDEX 01 (START)
+//   --audio       that many audio tracks after it, each in a file of its own
+//                 beside OUT.bin named "<the sheet's name> (Track N).bin",
+//                 with two seconds of stored pregap and two seconds of a tone
+//   --subchannel  the 96 bytes of raw P to W subchannel after each sector
+//                 (2448 bytes a sector), the TOC file naming them RW_RAW;
+//                 cue sheets have no mode for them, so this needs OUT.toc.
 
 #include "RawSector.h"
 
@@ -28,6 +34,7 @@ struct Options {
     bool mode2 = false;
     int pregap = 0;
     int audioTracks = 0;
+    bool subchannel = false;
     std::vector<std::string> files;
 };
 
@@ -68,6 +75,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--audio") {
             if (!count(options.audioTracks, 98))
                 return false;
+        } else if (arg == "--subchannel") {
+            options.subchannel = true;
         } else {
             options.files.push_back(arg);
         }
@@ -75,16 +84,42 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return options.files.size() == 3;
 }
 
-void writeSector(std::ofstream& bin, const std::array<uint8_t, kRawBytes>& sector) {
-    bin.write(reinterpret_cast<const char*>(sector.data()), std::streamsize(sector.size()));
-}
+// Writes sectors to a track's file, each followed by its subchannel when
+// the image stores it.
+class TrackWriter {
+  public:
+    TrackWriter(const fs::path& file, bool subchannel, uint8_t track, int32_t trackStart, bool data)
+        : out_(file, std::ios::binary | std::ios::trunc), subchannel_(subchannel), track_(track),
+          trackStart_(trackStart), data_(data) {}
+
+    void write(int32_t lba, const std::array<uint8_t, kRawBytes>& sector) {
+        out_.write(reinterpret_cast<const char*>(sector.data()), std::streamsize(sector.size()));
+        if (!subchannel_)
+            return;
+        const auto sub = subchannel(lba, track_, trackStart_, data_);
+        out_.write(reinterpret_cast<const char*>(sub.data()), std::streamsize(sub.size()));
+    }
+
+    bool close() {
+        out_.close();
+        return bool(out_);
+    }
+
+  private:
+    std::ofstream out_;
+    bool subchannel_;
+    uint8_t track_;
+    int32_t trackStart_;
+    bool data_;
+};
 
 // Stereo 16-bit samples: silence, then a tone whose pitch tells the tracks
-// apart.
-void writeAudioTrack(std::ofstream& bin, int track) {
+// apart. `start` is the disc address of the track's INDEX 01.
+bool writeAudioTrack(const fs::path& file, bool subchannel, int track, int32_t start) {
+    TrackWriter out(file, subchannel, uint8_t(track), start, false);
     const std::array<uint8_t, kRawBytes> silence{};
     for (int i = 0; i < kAudioPregap; ++i)
-        writeSector(bin, silence);
+        out.write(start - kAudioPregap + i, silence);
     const double step = 2 * M_PI * 220.0 * track / 44100.0;
     long sample = 0;
     for (int i = 0; i < kAudioSectors; ++i) {
@@ -96,9 +131,62 @@ void writeAudioTrack(std::ofstream& bin, int track) {
                 sector[size_t(4 * s + 2 * channel + 1)] = uint8_t(uint16_t(value) >> 8);
             }
         }
-        writeSector(bin, sector);
+        out.write(start + i, sector);
     }
+    return out.close();
 }
+
+// The sheet of the tracks, as a cue sheet or a TOC file.
+class Sheet {
+  public:
+    Sheet(const fs::path& file, const Options& options)
+        : out_(file, std::ios::trunc), toc_(file.extension() == ".toc"),
+          subchannel_(options.subchannel) {
+        if (toc_)
+            out_ << (options.mode2 ? "CD_ROM_XA\n" : "CD_ROM\n");
+    }
+
+    void dataTrack(const std::string& file, bool mode2, int pregap) {
+        if (toc_) {
+            out_ << "TRACK " << (mode2 ? "MODE2_RAW" : "MODE1_RAW") << subchannelMode()
+                 << "\nDATAFILE \"" << file << "\"\n";
+            if (pregap > 0)
+                out_ << "START " << msf(pregap) << "\n";
+            return;
+        }
+        out_ << "FILE \"" << file << "\" BINARY\n"
+             << "  TRACK 01 " << (mode2 ? "MODE2/2352" : "MODE1/2352") << "\n";
+        if (pregap > 0)
+            out_ << "    INDEX 00 00:00:00\n";
+        out_ << "    INDEX 01 " << msf(pregap) << "\n";
+    }
+
+    void audioTrack(const std::string& file, int track) {
+        if (toc_) {
+            // An audio track with subchannel takes its data as a DATAFILE.
+            out_ << "TRACK AUDIO" << subchannelMode() << "\n"
+                 << (subchannel_ ? "DATAFILE \"" + file + "\"\n" : "FILE \"" + file + "\" 0\n")
+                 << "START " << msf(kAudioPregap) << "\n";
+            return;
+        }
+        out_ << "FILE \"" << file << "\" BINARY\n"
+             << "  TRACK " << trackNumber(track) << " AUDIO\n"
+             << "    INDEX 00 00:00:00\n"
+             << "    INDEX 01 " << msf(kAudioPregap) << "\n";
+    }
+
+    bool close() {
+        out_.close();
+        return bool(out_);
+    }
+
+  private:
+    std::string subchannelMode() const { return subchannel_ ? " RW_RAW" : ""; }
+
+    std::ofstream out_;
+    bool toc_;
+    bool subchannel_;
+};
 
 } // namespace
 
@@ -106,52 +194,51 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: iso2bincue [--mode2] [--pregap SECTORS] [--audio TRACKS] "
-                     "IMAGE.iso OUT.bin OUT.cue\n";
+                     "[--subchannel] IMAGE.iso OUT.bin OUT.cue|OUT.toc\n";
         return 2;
     }
     const fs::path image = options.files[0];
     const fs::path binPath = options.files[1];
-    const fs::path cuePath = options.files[2];
+    const fs::path sheetPath = options.files[2];
+    if (options.subchannel && sheetPath.extension() != ".toc") {
+        std::cerr << "iso2bincue: cue sheets have no mode for sectors with subchannel; "
+                     "name a .toc sheet\n";
+        return 2;
+    }
     std::ifstream in(image, std::ios::binary);
     if (!in) {
         std::cerr << "iso2bincue: cannot open " << image.string() << "\n";
         return 1;
     }
     auto sectorOf = options.mode2 ? mode2Form1Sector : mode1Sector;
-    std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
+    TrackWriter bin(binPath, options.subchannel, 1, 0, true);
     std::array<uint8_t, kUserBytes> user{};
     for (int lba = -options.pregap; lba < 0; ++lba)
-        writeSector(bin, sectorOf(lba, user));
+        bin.write(lba, sectorOf(lba, user));
     int32_t lba = 0;
     while (in.read(reinterpret_cast<char*>(user.data()), kUserBytes) || in.gcount() > 0) {
         // A last partial sector is padded with zeros, as a burner would.
         std::fill(user.begin() + in.gcount(), user.end(), uint8_t(0));
-        writeSector(bin, sectorOf(lba++, user));
+        bin.write(lba, sectorOf(lba, user));
+        ++lba;
     }
-    bin.close();
-    bool written = bool(bin);
+    bool written = bin.close();
 
-    std::ofstream cue(cuePath, std::ios::trunc);
-    cue << "FILE \"" << binPath.filename().string() << "\" BINARY\n"
-        << "  TRACK 01 " << (options.mode2 ? "MODE2/2352" : "MODE1/2352") << "\n";
-    if (options.pregap > 0)
-        cue << "    INDEX 00 00:00:00\n";
-    cue << "    INDEX 01 " << msf(options.pregap) << "\n";
+    Sheet sheet(sheetPath, options);
+    sheet.dataTrack(binPath.filename().string(), options.mode2, options.pregap);
+    // Each audio track's pregap follows the track before it on the disc.
+    int32_t next = lba;
     for (int track = 2; track <= options.audioTracks + 1; ++track) {
         const std::string name =
-            cuePath.stem().string() + " (Track " + std::to_string(track) + ").bin";
-        std::ofstream audio(binPath.parent_path() / name, std::ios::binary | std::ios::trunc);
-        writeAudioTrack(audio, track);
-        audio.close();
-        written = written && bool(audio);
-        cue << "FILE \"" << name << "\" BINARY\n"
-            << "  TRACK " << trackNumber(track) << " AUDIO\n"
-            << "    INDEX 00 00:00:00\n"
-            << "    INDEX 01 " << msf(kAudioPregap) << "\n";
+            sheetPath.stem().string() + " (Track " + std::to_string(track) + ").bin";
+        next += kAudioPregap;
+        written = writeAudioTrack(binPath.parent_path() / name, options.subchannel, track, next) &&
+                  written;
+        next += kAudioSectors;
+        sheet.audioTrack(name, track);
     }
-    cue.close();
-    if (!written || !cue) {
-        std::cerr << "iso2bincue: cannot write " << binPath.string() << " or " << cuePath.string()
+    if (!sheet.close() || !written) {
+        std::cerr << "iso2bincue: cannot write " << binPath.string() << " or " << sheetPath.string()
                   << "\n";
         return 1;
     }
