@@ -19,9 +19,11 @@ bool knownSectorBytes(uint32_t bytes) {
 void check(const DataTrackPlace& place) {
     const SectorLayout layout = place.layout;
     // A data track's sectors, alone or each with its subchannel after it.
-    const bool known = knownSectorBytes(layout.sectorBytes) ||
-                       knownSectorBytes(layout.sectorBytes - kSubchannelBytes);
-    if (!known || layout.payloadOffset + 2048 > layout.sectorBytes || place.file.empty())
+    const uint32_t ownBytes = layout.sectorBytes - layout.subchannelBytes;
+    const bool known =
+        (layout.subchannelBytes == 0 || layout.subchannelBytes == kSubchannelBytes) &&
+        knownSectorBytes(ownBytes);
+    if (!known || layout.payloadOffset + 2048 > ownBytes || place.file.empty())
         std::abort();
 }
 

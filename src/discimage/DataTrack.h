@@ -7,12 +7,13 @@
 namespace quendra {
 
 // How a track's sectors are stored: bytes per sector (the stride from one to
-// the next), and where in each the 2048 bytes of user data start (after the
-// sync pattern and header of a raw sector, and the subheader of a CD-ROM XA
-// form 1 one).
+// the next), where in each the 2048 bytes of user data start (after the sync
+// pattern and header of a raw sector, and the subheader of a CD-ROM XA form 1
+// one), and how many of its last bytes are subchannel.
 struct SectorLayout {
     uint32_t sectorBytes = 2048;
     uint32_t payloadOffset = 0;
+    uint32_t subchannelBytes = 0;
 };
 
 // The P to W subchannels of a sector, which some rips store after each
@@ -21,7 +22,7 @@ constexpr uint32_t kSubchannelBytes = 96;
 
 // The layout of the same sectors with their subchannel stored after each.
 constexpr SectorLayout withSubchannel(SectorLayout layout) {
-    return {layout.sectorBytes + kSubchannelBytes, layout.payloadOffset};
+    return {layout.sectorBytes + kSubchannelBytes, layout.payloadOffset, kSubchannelBytes};
 }
 
 // Where a CD image's data track lies, as its sheet (a cue sheet or a TOC

@@ -37,6 +37,10 @@ const std::string& DiscImage::volumeIdentifier() const {
     return source_->volumeIdentifier();
 }
 
+bool DiscImage::sectorsCarrySubchannel() const {
+    return source_->sectorsCarrySubchannel();
+}
+
 uint64_t DiscImage::imageSize() const {
     return source_->imageSize();
 }

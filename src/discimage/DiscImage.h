@@ -40,6 +40,10 @@ class DiscImage : public DiscFileAccess {
     // disc from another.
     const std::string& volumeIdentifier() const;
     uint64_t imageSize() const;
+    // Whether each raw sector of the image is followed by its 96 bytes of
+    // subchannel (2448-byte sectors), which few programs reading images
+    // expect.
+    bool sectorsCarrySubchannel() const;
     // The bytes that tell this image from any other, to be hashed: its size,
     // its identifier, its volume descriptors, its path tables and the records
     // of every folder the primary path table lists (names, extents, sizes and

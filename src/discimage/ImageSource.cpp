@@ -234,6 +234,10 @@ ImageSource::~ImageSource() {
         iso9660_close(iso_);
 }
 
+bool ImageSource::sectorsCarrySubchannel() const {
+    return track_ && track_->layout().subchannelBytes > 0;
+}
+
 uint64_t ImageSource::sectorLimit() const {
     return track_ ? track_->sectors() : length_ / ISO_BLOCKSIZE;
 }

@@ -41,6 +41,8 @@ class ImageSource {
     const std::string& volumeIdentifier() const { return volumeIdentifier_; }
     // The length in bytes of the file holding the image's sectors.
     uint64_t imageSize() const { return length_; }
+    // Whether each sector of the data track is followed by its subchannel.
+    bool sectorsCarrySubchannel() const;
 
   private:
     // libiso9660's reader of the file, or null when track_ reads a track a

@@ -25,6 +25,7 @@ class TrackReader {
     // The track's sectors that the file holds whole.
     uint64_t sectors() const { return sectors_; }
     uint64_t fileLength() const { return fileLength_; }
+    const SectorLayout& layout() const { return layout_; }
 
   private:
     TrackReader(int fd, uint64_t fileLength, const DataTrackPlace& place);

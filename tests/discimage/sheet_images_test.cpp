@@ -100,6 +100,7 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
         const char* what;
         // Writes the image into the folder; gives the file to open.
         std::function<fs::path(const Source&, const fs::path&)> make;
+        bool subchannel = false;
     };
     const Case cases[] = {
         {"MODE1/2352",
@@ -198,25 +199,29 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              toBinCue(s, f, "--subchannel", "disc.img", "made.toc");
              fs::remove(f / "made.toc");
              return f / "disc.img";
-         }},
+         },
+         true},
         {"a MODE2 .bin with subchannel alone, with a stored pregap",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--subchannel --mode2 --pregap 150", "disc.bin", "made.toc");
              fs::remove(f / "made.toc");
              return f / "disc.bin";
-         }},
+         },
+         true},
         {"a RW_RAW TOC file",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--subchannel", "t.bin", "t.toc");
              return f / "t.toc";
-         }},
+         },
+         true},
         {"a MODE2_RAW RW_RAW TOC file with a stored pregap and audio tracks",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--subchannel --mode2 --pregap 150 --audio 2", "Cover (Track 1).bin",
                       "Cover.toc");
              EXPECT_TRUE(fs::exists(f / "Cover (Track 3).bin"));
              return f / "Cover.toc";
-         }},
+         },
+         true},
         {"a CloneCD sheet with its raw .img",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "clone.img", "made.cue");
@@ -235,7 +240,8 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              toBinCue(s, f, "--subchannel --pregap 150", "Cover.mdf", "made.toc");
              writeFile(f / "Cover.mds", std::string("MEDIA DESCRIPTOR\x01\x05", 18));
              return f / "Cover.mds";
-         }},
+         },
+         true},
     };
     const Source sources[] = {{"small folder", path("small"), path("small.iso")},
                               {"demo disc", path("demo"), path("demo.iso")}};
@@ -256,6 +262,7 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
                 continue;
             }
             EXPECT_EQ(disc->volumeIdentifier(), "TEST");
+            EXPECT_EQ(disc->sectorsCarrySubchannel(), c.subchannel);
             expectSameFiles(*disc, source.folder);
         }
     }

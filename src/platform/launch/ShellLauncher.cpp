@@ -38,10 +38,12 @@ bool isDosKind(ProgramKind kind) {
     return kind == ProgramKind::DosProgram || kind == ProgramKind::DosBatch;
 }
 
-// DOSBox reads ISO files and BIN/CUE images itself; other images it cannot.
-bool dosBoxReadsImage(const fs::path& image) {
-    const std::string extension = asciiLower(image.extension().string());
-    return extension == ".iso" || extension == ".cue" || extension == ".bin";
+// DOSBox reads ISO files and BIN/CUE images itself; other images, and raw
+// sectors each followed by its subchannel, it cannot.
+bool dosBoxReadsImage(const DiscImage& image) {
+    const std::string extension = asciiLower(image.imagePath().extension().string());
+    return (extension == ".iso" || extension == ".cue" || extension == ".bin") &&
+           !image.sectorsCarrySubchannel();
 }
 
 std::string quotedLine(const std::vector<std::string>& words) {
@@ -195,7 +197,7 @@ void ShellLauncher::runDos(const std::string& name, const LaunchPlan& plan) {
         return;
     }
     const auto& image = static_cast<const DiscImage&>(disc_);
-    if (dosBoxReadsImage(image.imagePath())) {
+    if (dosBoxReadsImage(image)) {
         setup.disc = image.imagePath();
         setup.image = true;
         started(startDosBox(setup, kind));
