@@ -13,8 +13,9 @@ struct TreeNode;
 
 // A disc kept as an image file: an ISO 9660 file (levels 1 to 3, Joliet and
 // Rock Ridge names, Rock Ridge's moved deep folders in their places, files of
-// several extents), or a CD image (.cue with its .bin, a raw .bin, .nrg,
-// .toc) with an ISO 9660 data track. Its files are found exactly as a
+// several extents), or a CD image (.cue with its .bin, a raw .bin, .img or
+// .mdf with or without subchannel after each sector, .nrg, .toc) with an
+// ISO 9660 data track. Its files are found exactly as a
 // folder's are; a path may also start at the image's root with '\' or '/'.
 // Drive letters and paths of this machine name nothing on an image.
 class DiscImage : public DiscFileAccess {
