@@ -222,6 +222,17 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              return f / "Cover.toc";
          },
          true},
+        {"a MODE1 RW TOC file: cooked sectors, each with its subchannel",
+         [](const Source& s, const fs::path& f) {
+             const std::string iso = fileBytes(s.iso);
+             std::string sectors;
+             for (size_t at = 0; at < iso.size(); at += 2048)
+                 sectors += iso.substr(at, 2048) + std::string(96, '\x40');
+             writeFile(f / "cooked.dat", sectors);
+             writeFile(f / "cooked.toc", "CD_ROM\nTRACK MODE1 RW\nDATAFILE \"cooked.dat\"\n");
+             return f / "cooked.toc";
+         },
+         true},
         {"a CloneCD sheet with its raw .img",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "clone.img", "made.cue");
