@@ -9,9 +9,11 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,6 +265,50 @@ TEST_F(CacheSweepTest, AnotherUsersFolderIsLeftAlone) {
     ASSERT_EQ(::chown((disc_ / ".partial-Other1").c_str(), 65534, 65534), 0);
     ASSERT_EQ(readyCourier(), "");
     EXPECT_TRUE(fs::exists(disc_ / ".partial-Other1/files/GAME/SETUP.EXE"));
+}
+
+// Sets or clears a file's immutable flag, which even the superuser's
+// removals obey; false where the file system or the user cannot.
+bool setImmutable(const fs::path& file, bool immutable) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
+
+// Leftovers that cannot be removed now never fail the copy: they stay for
+// the next sweep, told in one line however many they are.
+TEST_F(CacheSweepTest, WhatCannotBeRemovedIsToldOnceAndLeftForNextTime) {
+    const fs::path stuck[] = {disc_ / ".partial-Stuck1/files/GAME/SETUP.EXE",
+                              other_ / ".stale-Stuck2/copy/files/GAME/SETUP.EXE"};
+    for (const fs::path& file : stuck)
+        makeDeadCopy(file.parent_path().parent_path().parent_path());
+    fs::permissions(other_ / ".stale-Stuck2", fs::perms(0700));
+    if (!setImmutable(stuck[0], true) || !setImmutable(stuck[1], true)) {
+        setImmutable(stuck[0], false);
+        GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    }
+    makeDeadCopy(disc_ / ".partial-Loose1");
+
+    testing::internal::CaptureStderr();
+    const std::string failure = readyCourier();
+    const std::string told = testing::internal::GetCapturedStderr();
+    for (const fs::path& file : stuck)
+        setImmutable(file, false);
+    ASSERT_EQ(failure, "");
+    expectCourierCopied();
+    EXPECT_FALSE(fs::exists(disc_ / ".partial-Loose1"));
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("Stuck"), std::string::npos) << told;
+    EXPECT_NE(told.find("and 1 more"), std::string::npos) << told;
+
+    ASSERT_EQ(readyCourier(), "");
+    for (const fs::path& file : stuck)
+        EXPECT_FALSE(fs::exists(file)) << "the next sweep takes " << file;
 }
 
 // A real copy in a process of its own, killed while it writes its files:
