@@ -148,7 +148,7 @@ void sweepTemporaryFiles(const fs::path& folder, Kept& kept) {
         return;
     // A stand-in root is read-only, as a CD is: it takes a removal only while
     // it is made writable.
-    ::fchmod(lock.fd(), info.st_mode | S_IRWXU);
+    ::fchmod(lock.fd(), (info.st_mode & 07777) | S_IRWXU);
     for (const fs::path& file : files)
         if (::unlink(file.c_str()) != 0)
             kept.add(file, std::error_code(errno, std::generic_category()));
