@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -33,6 +34,9 @@ std::string readDiscFile(const DiscPaths& paths, std::string_view spelled) {
 }
 
 namespace {
+
+// mkostemp's template: the letters it replaces.
+constexpr std::string_view kUniqueLetters = "XXXXXX";
 
 // Writes all of `bytes` to `fd`; false on any failure.
 bool writeAll(int fd, std::string_view bytes) {
@@ -89,7 +93,8 @@ void writeFileSafely(const fs::path& path, std::string_view bytes, std::string_v
     if (fs::exists(file, ec) && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
         fail();
     std::string pattern =
-        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+        (file.parent_path() / ("." + file.filename().string() + "." + std::string(kUniqueLetters)))
+            .string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         if (!writeInPlace(file, bytes))
@@ -106,6 +111,15 @@ void writeFileSafely(const fs::path& path, std::string_view bytes, std::string_v
         ::unlink(pattern.c_str());
         fail();
     }
+}
+
+bool isSafeWriteTemporary(std::string_view name) {
+    const size_t unique = kUniqueLetters.size();
+    if (name.size() < unique + 3 || name[0] != '.' || name[name.size() - unique - 1] != '.')
+        return false;
+    return std::all_of(name.end() - unique, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 void writeDiscFileSafely(const DiscPaths& paths, std::string_view spelled, std::string_view bytes) {

@@ -36,4 +36,8 @@ std::string readFileBytes(const std::filesystem::path& file, std::string_view na
 void writeFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      std::string_view nameForErrors);
 
+// Whether `name` is that of the temporary file writeFileSafely writes beside
+// a file (".NAME.XXXXXX"), which only a write cut short leaves behind.
+bool isSafeWriteTemporary(std::string_view name);
+
 } // namespace quendra

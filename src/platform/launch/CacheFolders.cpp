@@ -59,4 +59,19 @@ void requireOwnTree(const fs::path& folder) {
         throw Error("cannot read " + folder.string() + ": " + ec.message());
 }
 
+std::error_code removeTree(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec)))
+        return ec;
+    // A read-only folder's entries can only go once it is writable again.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (fs::is_directory(it->symlink_status(ignored)))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder, ec);
+    return ec;
+}
+
 } // namespace quendra

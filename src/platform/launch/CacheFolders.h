@@ -19,4 +19,9 @@ void requireOwnFolder(const std::filesystem::path& folder);
 // owner, nothing others may write.
 void requireOwnTree(const std::filesystem::path& folder);
 
+// Removes a folder of ours and everything in it, read-only folders too (a
+// copy made as a CD is sealed); links in it go, what they point at stays.
+// Answers what stopped the removal, if anything.
+std::error_code removeTree(const std::filesystem::path& folder);
+
 } // namespace quendra

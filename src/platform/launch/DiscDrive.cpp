@@ -4,6 +4,7 @@
 #include "discimage/DiscImage.h"
 #include "platform/disc/MountedDisc.h"
 #include "platform/launch/CacheFolders.h"
+#include "platform/launch/CacheSweep.h"
 #include "platform/launch/LaunchCache.h"
 
 #include <set>
@@ -60,6 +61,9 @@ fs::path standInRoot(const fs::path& root, const fs::path& drive, const DiscLabe
     makeOwnFolder(base);
     makeOwnFolder(drive.parent_path());
     makeOwnFolder(drive);
+    // Another Quendra may be bringing the same root up to date, and a sweep
+    // of the cache must not take a label file half written.
+    const FolderLock lock(drive);
     fs::permissions(drive, fs::perms::owner_all, fs::perm_options::add, ec);
     if (ec)
         throw Error("cannot change " + drive.string() + ": " + ec.message());
@@ -92,7 +96,7 @@ fs::path standInRoot(const fs::path& root, const fs::path& drive, const DiscLabe
 } // namespace
 
 fs::path discDrivesFolder() {
-    return launchCacheBase() / "drives";
+    return launchCacheBase() / kDrivesFolder;
 }
 
 bool isOwnDriveFolder(const fs::path& folder) {

@@ -5,7 +5,8 @@
 #include "input/ShellOpen.h"
 #include "launch/DiscLabel.h"
 #include "launch/RunnerNotice.h"
-#include "platform/launch/DiscDrive.h"
+#include "platform/launch/CacheSweep.h"
+#include "platform/launch/LaunchCache.h"
 #include "platform/launch/OwnEnvironment.h"
 
 #include <QProcess>
@@ -16,7 +17,7 @@ namespace quendra {
 
 fs::path dosBoxConfigFile(const DosBoxSetup& setup) {
     const std::string key = setup.disc.string() + "\n" + setup.program;
-    return discDrivesFolder().parent_path() / "dosbox" / (hashName(key) + ".conf");
+    return launchCacheBase() / kDosBoxFolder / (hashName(key) + ".conf");
 }
 
 std::string startDosBox(const DosBoxSetup& setup, std::string_view kind) {
@@ -27,6 +28,8 @@ std::string startDosBox(const DosBoxSetup& setup, std::string_view kind) {
         const std::string config = dosboxConfiguration(setup);
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
+        // A sweep of the cache must not take the file half written.
+        const FolderLock lock(file.parent_path());
         writeFileSafely(file, config, file.string());
     } catch (const Error& e) {
         return e.message();

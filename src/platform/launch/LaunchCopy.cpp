@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "platform/launch/CacheFolders.h"
+#include "platform/launch/CacheSweep.h"
 #include "platform/launch/CopyManifest.h"
 #include "platform/launch/CopyWalk.h"
 #include "platform/launch/LaunchCache.h"
@@ -201,33 +202,17 @@ bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::st
     return true;
 }
 
-// Removes a folder of ours and everything in it: a read-only folder's
-// entries can only go once it is writable again. Links are not followed.
-void removeTree(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(folder, ec)))
-        return;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ignored;
-        if (fs::is_directory(it->symlink_status(ignored)))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(folder, ec);
-}
-
 // Moves a folder out of the way at once, then removes it.
 void discard(const fs::path& folder) {
-    std::string pattern = (folder.parent_path() / ".stale-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw Error(systemError("cannot make a folder in " + folder.parent_path().string()));
+    const HeldFolder stale(folder.parent_path(), kStaleCopy);
     std::error_code ec;
     // Moving a folder to another parent rewrites its "..": it must be writable.
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::rename(folder, fs::path(pattern) / "copy", ec);
-    removeTree(pattern);
+    fs::rename(folder, stale.path() / "copy", ec);
+    const std::error_code removal = removeTree(stale.path());
     if (fs::exists(fs::symlink_status(folder)))
-        throw Error("cannot remove the stale copy " + folder.string());
+        throw Error("cannot remove the stale copy " + folder.string() +
+                    (removal ? ": " + removal.message() : std::string()));
 }
 
 bool ready(const DiscFileAccess& disc, const LaunchCopyOrder& order, CopyProgress& progress) {
@@ -235,6 +220,7 @@ bool ready(const DiscFileAccess& disc, const LaunchCopyOrder& order, CopyProgres
     const fs::path base = order.discFolder.parent_path();
     fs::create_directories(base.parent_path(), ec);
     makeOwnFolder(base);
+    sweepLaunchCache(base);
     makeOwnFolder(order.discFolder);
 
     const std::vector<CopyEntry> entries = collectCopyEntries(
@@ -261,10 +247,8 @@ bool ready(const DiscFileAccess& disc, const LaunchCopyOrder& order, CopyProgres
     }
 
     requireRoom(order, entries);
-    std::string pattern = (order.discFolder / ".partial-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw Error(systemError("cannot make a folder in " + order.discFolder.string()));
-    const fs::path partial = pattern;
+    const HeldFolder held(order.discFolder, kPartialCopy);
+    const fs::path& partial = held.path();
     try {
         bool placed =
             copyInto(disc, partial, order.unit, entries, manifest, order.readOnly, progress);

@@ -48,13 +48,16 @@ struct LaunchCopyOrder {
 // Readies the unit's copy at unitDiscRoot(order.discFolder, order.unit):
 //  - the cache folder, the disc's folder and everything in a finished copy
 //    must be this user's own (see CacheFolders.h), else nothing is started;
+//  - what copies cut short left in the cache, in any disc's folder, is swept
+//    first (see CacheSweep.h);
 //  - the unit's files are listed through a bounded walk (see CopyWalk.h);
 //  - a finished copy is reused when its manifest, its files on disk and their
 //    bytes all match the image, else it is removed and made again;
 //  - a new copy first checks that the file system has room for it, is made
-//    in a temporary folder beside it with its manifest, synced once, and
-//    renamed into place, so an interrupted copy is never taken for a
-//    finished one; native programs are made executable;
+//    in a temporary folder beside it (held locked, so no sweep takes it) with
+//    its manifest, synced once, and renamed into place, so an interrupted
+//    copy is never taken for a finished one; native programs are made
+//    executable;
 //  - a stale or unfinished copy is removed whole, read-only folders and all.
 // Answers whether the copy is in place; false when it was cancelled, or
 // `failure` says why it cannot be.
