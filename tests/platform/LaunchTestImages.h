@@ -4,15 +4,21 @@
 // written at test time, and patched where a test needs a damaged or hostile
 // directory record.
 
+#include "common/DiscFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quendra::test_images {
 
@@ -36,6 +42,32 @@ inline void makeIso(const std::filesystem::path& folder, const std::filesystem::
                                 folder.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+// A disc's files, with `action` run each time one of them, `file`, is read:
+// what happens while a copy is under way.
+class ActWhileReading : public DiscFileAccess {
+  public:
+    ActWhileReading(const DiscFileAccess& disc, std::string file, std::function<void()> action)
+        : disc_(disc), file_(std::move(file)), action_(std::move(action)) {}
+    std::optional<DiscEntry> find(std::string_view spelled) const override {
+        return disc_.find(spelled);
+    }
+    std::string readFile(std::string_view spelled) const override {
+        if (spelled == file_)
+            action_();
+        return disc_.readFile(spelled);
+    }
+    std::vector<DiscEntry> listFolder(std::string_view spelled) const override {
+        return disc_.listFolder(spelled);
+    }
+    std::optional<std::filesystem::path> localFolder() const override { return std::nullopt; }
+    std::string description() const override { return disc_.description(); }
+
+  private:
+    const DiscFileAccess& disc_;
+    std::string file_;
+    std::function<void()> action_;
+};
 
 // A directory record of a plain ISO 9660 image (no Joliet): where it lies in
 // the image's bytes and the extent it points at.

@@ -178,36 +178,11 @@ TEST_F(CacheSweepTest, WhatALiveProcessHoldsIsLeftAlone) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
 }
 
-// The disc's files, with the launch cache swept (as another Quendra's
-// copy would) while one of them is read.
-class SweepWhileReading : public DiscFileAccess {
-  public:
-    SweepWhileReading(const DiscFileAccess& disc, std::string file, fs::path base)
-        : disc_(disc), file_(std::move(file)), base_(std::move(base)) {}
-    std::optional<DiscEntry> find(std::string_view spelled) const override {
-        return disc_.find(spelled);
-    }
-    std::string readFile(std::string_view spelled) const override {
-        if (spelled == file_)
-            sweepLaunchCache(base_);
-        return disc_.readFile(spelled);
-    }
-    std::vector<DiscEntry> listFolder(std::string_view spelled) const override {
-        return disc_.listFolder(spelled);
-    }
-    std::optional<fs::path> localFolder() const override { return std::nullopt; }
-    std::string description() const override { return disc_.description(); }
-
-  private:
-    const DiscFileAccess& disc_;
-    std::string file_;
-    fs::path base_;
-};
-
 // A copy holds its temporary folder's lock while it runs: a sweep meanwhile
 // leaves it be, and the copy is put in place whole.
 TEST_F(CacheSweepTest, ASweepDuringACopyLeavesItBe) {
-    const SweepWhileReading disc(*image_, "COURIER/SETUP.EXE", base());
+    // The cache is swept, as another Quendra's copy would, while a file is read.
+    const ActWhileReading disc(*image_, "COURIER/SETUP.EXE", [&] { sweepLaunchCache(base()); });
     CopyProgress progress;
     std::string failure;
     ASSERT_TRUE(readyLaunchCopy(disc, orderFor(*image_, "COURIER"), progress, failure)) << failure;

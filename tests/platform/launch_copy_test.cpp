@@ -193,35 +193,10 @@ TEST_F(LaunchCopyTest, ACancelledOrFailedCopyLeavesNothing) {
     EXPECT_TRUE(leftovers().empty());
 }
 
-// The disc's files, with a cancel pressed while one of them is read.
-class CancelWhileReading : public DiscFileAccess {
-  public:
-    CancelWhileReading(const DiscFileAccess& disc, std::string file, CopyProgress& progress)
-        : disc_(disc), file_(std::move(file)), progress_(progress) {}
-    std::optional<DiscEntry> find(std::string_view spelled) const override {
-        return disc_.find(spelled);
-    }
-    std::string readFile(std::string_view spelled) const override {
-        if (spelled == file_)
-            progress_.cancelled = true;
-        return disc_.readFile(spelled);
-    }
-    std::vector<DiscEntry> listFolder(std::string_view spelled) const override {
-        return disc_.listFolder(spelled);
-    }
-    std::optional<fs::path> localFolder() const override { return std::nullopt; }
-    std::string description() const override { return disc_.description(); }
-
-  private:
-    const DiscFileAccess& disc_;
-    std::string file_;
-    CopyProgress& progress_;
-};
-
 // A cancel while the last file is copied still leaves no copy.
 TEST_F(LaunchCopyTest, ACancelDuringTheLastFileLeavesNothing) {
     CopyProgress progress;
-    const CancelWhileReading disc(*image_, "README.TXT", progress);
+    const ActWhileReading disc(*image_, "README.TXT", [&] { progress.cancelled = true; });
     std::string failure;
     EXPECT_FALSE(readyLaunchCopy(disc, orderFor(*image_, "README.TXT"), progress, failure));
     EXPECT_EQ(failure, "");
