@@ -1,5 +1,5 @@
 #include "discimage/DiscImage.h"
-#include "platform/LaunchTestImages.h"
+#include "platform/LaunchCacheFixture.h"
 #include "platform/launch/CacheSweep.h"
 #include "platform/launch/LaunchCache.h"
 #include "platform/launch/LaunchCopy.h"
@@ -27,11 +27,10 @@ namespace {
 // A launch cache holding what copies, stale-copy removals and label or
 // configuration writes leave when their process is killed, beside what must
 // stay; each test then readies a copy, which sweeps the cache.
-class CacheSweepTest : public testing::Test {
+class CacheSweepTest : public LaunchCacheFixture {
   protected:
+    CacheSweepTest() : LaunchCacheFixture("cachesweep") {}
     void SetUp() override {
-        top_ = fs::temp_directory_path() / ("quendra-cachesweep-" + std::to_string(::getpid()));
-        fs::remove_all(top_);
         writeFile(top_ / "disc/COURIER/SETUP.EXE", "MZ setup");
         writeFile(top_ / "disc/COURIER/DATA/LEVELS.DAT", std::string(70000, 'L'));
         writeFile(top_ / "disc/README.TXT", "read me");
@@ -51,33 +50,6 @@ class CacheSweepTest : public testing::Test {
         fs::create_symlink(other_ / "whole-disc/files/GAME", drive_ / "GAME");
         writeFile(dosbox_ / "0123abcd.conf", "[autoexec]\n");
         writeFile(top_ / "outside/KEEP.TXT", "not the cache's");
-    }
-    void TearDown() override {
-        for (const auto& entry : fs::recursive_directory_iterator(top_))
-            if (entry.is_directory() && !entry.is_symlink())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(top_);
-    }
-
-    std::unique_ptr<DiscImage> openImage(const fs::path& folder, const std::string& identifier) {
-        const fs::path iso = top_ / (folder.filename().string() + ".iso");
-        makeIso(folder, iso, identifier);
-        return DiscImage::open(iso);
-    }
-    fs::path base() const { return top_ / "cache/quendra"; }
-    LaunchCopyOrder orderFor(const DiscImage& image, const std::string& unit) const {
-        LaunchCopyOrder order;
-        order.unit = unit;
-        order.imageDigest = imageDigest(image);
-        order.discFolder = discCacheFolder(base(), image.volumeIdentifier(), order.imageDigest);
-        order.imageBytes = image.imageSize();
-        return order;
-    }
-    // Readies the unit's copy; "" when it is in place, else why not.
-    static std::string ready(const DiscImage& image, const LaunchCopyOrder& order) {
-        CopyProgress progress;
-        std::string failure;
-        return readyLaunchCopy(image, order, progress, failure) ? "" : failure + " (failed)";
     }
     std::string readyCourier() { return ready(*image_, orderFor(*image_, "COURIER")); }
     void expectCourierCopied() const {
@@ -105,7 +77,7 @@ class CacheSweepTest : public testing::Test {
         return found;
     }
 
-    fs::path top_, disc_, other_, drive_, dosbox_;
+    fs::path disc_, other_, drive_, dosbox_;
     std::unique_ptr<DiscImage> image_;
 };
 

@@ -1,6 +1,6 @@
 #include "common/Error.h"
 #include "discimage/DiscImage.h"
-#include "platform/LaunchTestImages.h"
+#include "platform/LaunchCacheFixture.h"
 #include "platform/launch/LaunchCache.h"
 #include "platform/launch/LaunchCopy.h"
 
@@ -41,51 +41,17 @@ std::set<fs::path> everythingBelow(const fs::path& folder) {
     return found;
 }
 
-class LaunchCopyTest : public testing::Test {
+class LaunchCopyTest : public LaunchCacheFixture {
   protected:
+    LaunchCopyTest() : LaunchCacheFixture("launchcopy") {}
     void SetUp() override {
-        top_ = fs::temp_directory_path() / ("quendra-launchcopy-" + std::to_string(::getpid()));
-        fs::remove_all(top_);
         writeFile(top_ / "disc/COURIER/SETUP.EXE", "MZ setup");
         writeFile(top_ / "disc/COURIER/DATA/LEVELS.DAT", std::string(70000, 'L'));
         writeFile(top_ / "disc/COURIER/install.sh", "#!/bin/sh\necho hi\n");
         writeFile(top_ / "disc/README.TXT", "read me");
         image_ = openImage(top_ / "disc", "COPYTEST");
     }
-    void TearDown() override {
-        fs::permissions(top_, fs::perms::owner_all, fs::perm_options::add);
-        for (const auto& entry : fs::recursive_directory_iterator(top_))
-            if (entry.is_directory() && !entry.is_symlink())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(top_);
-    }
-
-    std::unique_ptr<DiscImage> openImage(const fs::path& folder, const std::string& identifier,
-                                         const std::string& options = "-J") {
-        const fs::path iso = top_ / (folder.filename().string() + ".iso");
-        makeIso(folder, iso, identifier, options);
-        return DiscImage::open(iso);
-    }
-    fs::path base() const { return top_ / "cache/quendra"; }
-    LaunchCopyOrder orderFor(const DiscImage& image, const std::string& unit) const {
-        LaunchCopyOrder order;
-        order.unit = unit;
-        order.imageDigest = imageDigest(image);
-        order.discFolder = discCacheFolder(base(), image.volumeIdentifier(), order.imageDigest);
-        order.imageBytes = image.imageSize();
-        return order;
-    }
-    // Readies the unit's copy; "" when it is in place, else why not.
-    std::string ready(const DiscFileAccess& image, const LaunchCopyOrder& order) {
-        CopyProgress progress;
-        std::string failure;
-        const bool placed = readyLaunchCopy(image, order, progress, failure);
-        EXPECT_EQ(placed, failure.empty()) << failure;
-        if (placed) {
-            EXPECT_EQ(progress.done, progress.total);
-        }
-        return placed ? "" : failure;
-    }
+    using LaunchCacheFixture::ready;
     std::string ready(const std::string& unit) { return ready(*image_, orderFor(*image_, unit)); }
     fs::path discRoot(const std::string& unit) const {
         return unitDiscRoot(orderFor(*image_, unit).discFolder, unit);
@@ -101,7 +67,6 @@ class LaunchCopyTest : public testing::Test {
         return found;
     }
 
-    fs::path top_;
     std::unique_ptr<DiscImage> image_;
 };
 
