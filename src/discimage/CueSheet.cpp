@@ -24,9 +24,23 @@ constexpr std::array<TrackMode, 10> kModes{{
     {"CDI/2352", {2352, 0}, false},
 }};
 
+// Between two sessions lie the first one's lead-out (90 seconds after the
+// disc's first session, 30 after a later one) and the next one's lead-in
+// (60 seconds), which no image stores; the next session's first track then
+// has at least its two-second pregap.
+constexpr uint64_t kFirstLeadOut = 6750;
+constexpr uint64_t kLaterLeadOut = 2250;
+constexpr uint64_t kLeadIn = 4500;
+constexpr uint64_t kSessionPregap = 150;
+
 struct Track {
     size_t file = 0;
     const TrackMode* mode = nullptr;
+    // The session a "REM SESSION" line above it names.
+    unsigned session = 0;
+    // The gaps PREGAP and POSTGAP add, which the file does not store.
+    uint64_t pregap = 0;
+    uint64_t postgap = 0;
     // The frame (from the start of its file) of its first index and of
     // INDEX 01, and the byte where its first index starts.
     std::optional<uint64_t> firstFrame;
@@ -112,11 +126,55 @@ void placeIndex(std::vector<Track>& tracks, unsigned number, uint64_t frame, siz
         track.index01 = frame;
 }
 
+// The sectors of a track from its INDEX 01 to the next track's first index
+// in its file, else to the file's end; nothing when that is unknown.
+std::optional<uint64_t> trackLength(const std::vector<Track>& tracks, size_t i,
+                                    const std::vector<std::string>& files,
+                                    const FileBytes& fileBytes) {
+    const Track& track = tracks[i];
+    if (i + 1 < tracks.size() && tracks[i + 1].file == track.file && tracks[i + 1].firstFrame)
+        return *tracks[i + 1].firstFrame - *track.index01;
+    const uint64_t sectorBytes = track.mode->layout.sectorBytes;
+    const uint64_t start = track.firstByte + (*track.index01 - *track.firstFrame) * sectorBytes;
+    const auto bytes = fileBytes(files[track.file]);
+    if (!bytes || *bytes < start)
+        return std::nullopt;
+    return (*bytes - start) / sectorBytes;
+}
+
+// The disc address of track `data`'s INDEX 01, counted from track 1's, or
+// 0 when a track before it cannot be measured.
+uint64_t discAddress(const std::vector<Track>& tracks, size_t data,
+                     const std::vector<std::string>& files, const FileBytes& fileBytes) {
+    uint64_t address = 0;
+    unsigned sessionsEnded = 0;
+    for (size_t i = 0; i <= data; ++i) {
+        const Track& track = tracks[i];
+        if (!track.index01)
+            return 0;
+        if (i > 0) {
+            const bool newSession = track.session > tracks[i - 1].session;
+            if (newSession)
+                address += (sessionsEnded++ == 0 ? kFirstLeadOut : kLaterLeadOut) + kLeadIn;
+            const uint64_t pregap = *track.index01 - *track.firstFrame + track.pregap;
+            address += newSession && pregap == 0 ? kSessionPregap : pregap;
+        }
+        if (i == data)
+            break;
+        const auto length = trackLength(tracks, i, files, fileBytes);
+        if (!length)
+            return 0;
+        address += *length + track.postgap;
+    }
+    return address;
+}
+
 } // namespace
 
-DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
+DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBytes) {
     std::vector<std::string> files;
     std::vector<Track> tracks;
+    unsigned session = 0;
     size_t lineNumber = 0;
     for (std::string_view line : sheetLines(sheet, "cue sheet")) {
         ++lineNumber;
@@ -135,7 +193,7 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
             const TrackMode* mode = words.size() == 3 ? modeNamed(kModes, words[2]) : nullptr;
             if (!smallNumber(words.size() > 1 ? words[1] : "") || !mode)
                 badLine(lineNumber, "has a TRACK it cannot read");
-            tracks.push_back({files.size() - 1, mode, {}, {}, 0});
+            tracks.push_back({files.size() - 1, mode, session, 0, 0, {}, {}, 0});
         } else if (sameText(keyword, "INDEX")) {
             if (tracks.empty() || tracks.back().file != files.size() - 1)
                 badLine(lineNumber, "has an INDEX outside a track");
@@ -144,6 +202,18 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
             if (!number || !frame)
                 badLine(lineNumber, "has an INDEX it cannot read");
             placeIndex(tracks, *number, *frame, lineNumber);
+        } else if (sameText(keyword, "PREGAP") || sameText(keyword, "POSTGAP")) {
+            const auto gap = words.size() == 2 ? frames(words[1]) : std::nullopt;
+            if (tracks.empty() || !gap)
+                badLine(lineNumber, "has a " + std::string(keyword) + " it cannot read");
+            if (sameText(keyword, "PREGAP"))
+                tracks.back().pregap = *gap;
+            else
+                tracks.back().postgap = *gap;
+        } else if (sameText(keyword, "REM") && words.size() == 3 && sameText(words[1], "SESSION")) {
+            // A remark: one that names no session number is left alone.
+            if (const auto number = smallNumber(words[2]))
+                session = *number;
         }
     }
 
@@ -160,6 +230,7 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet) {
                                              uint64_t(track.mode->layout.sectorBytes);
         if (i + 1 < tracks.size() && tracks[i + 1].file == track.file && tracks[i + 1].firstFrame)
             place.sectors = *tracks[i + 1].firstFrame - *track.index01;
+        place.address = discAddress(tracks, i, files, fileBytes);
         return place;
     }
     throw Error("its cue sheet names no data track");

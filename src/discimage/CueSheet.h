@@ -11,8 +11,13 @@ namespace quendra {
 // sheet may name one file for all tracks or one per track, store pregaps
 // (INDEX 00) in the files, start with a UTF-8 byte-order mark and end its
 // lines with CR LF; REM, CATALOG, FLAGS, PREGAP, POSTGAP, ISRC and CD-TEXT
-// lines change nothing here. Throws Error with the reason ("its cue sheet
-// names no data track") when the sheet is damaged or has no data track.
-DataTrackPlace cueSheetDataTrack(std::string_view sheet);
+// lines change nothing in the track's file place. Its disc address adds up
+// the tracks before it: their lengths (to the next track in their file, else
+// to their file's end, which `fileBytes` gives for a file the sheet names,
+// or nothing when unknown), PREGAP and POSTGAP, and the gap between sessions
+// no image stores when a "REM SESSION" line starts a later one. Throws Error
+// with the reason ("its cue sheet names no data track") when the sheet is
+// damaged or has no data track.
+DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBytes);
 
 } // namespace quendra

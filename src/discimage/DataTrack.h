@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,14 @@ struct DataTrackPlace {
     // How many sectors the track has when the sheet ends it before its file
     // ends; else it runs to the end of the file.
     std::optional<uint64_t> sectors;
+    // The disc address (the sector number its file system counts from) of
+    // the track's first sector, as the tracks before it on the sheet add up:
+    // 0 for a disc's first track, or when the sheet cannot tell.
+    uint64_t address = 0;
 };
+
+// The length in bytes of a file a sheet names, or nothing when it is
+// missing.
+using FileBytes = std::function<std::optional<uint64_t>(const std::string& name)>;
 
 } // namespace quendra

@@ -84,7 +84,8 @@ std::string DiscImage::identity() const {
     uint64_t budget = kMaxIdentityBytes;
     std::vector<std::string> descriptors;
     for (uint32_t n = 0; n < kMaxDescriptors; ++n) {
-        std::string sector = readExtent(*source_, kFirstDescriptor + n, kSectorBytes, budget);
+        std::string sector = readExtent(*source_, source_->volumeStart() + kFirstDescriptor + n,
+                                        kSectorBytes, budget);
         if (sector.empty() || sector.compare(1, 5, "CD001") != 0)
             break;
         const unsigned char type = static_cast<unsigned char>(sector[0]);

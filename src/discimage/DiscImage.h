@@ -50,8 +50,8 @@ class DiscImage : public DiscFileAccess {
     // of every folder the primary path table lists (names, extents, sizes and
     // dates of every file). Parts that cannot be read are left out.
     std::string identity() const;
-    // The primary volume descriptor (sector 16, 2048 bytes), or "" when it
-    // cannot be read.
+    // The primary volume descriptor (the data track's sector 16, 2048
+    // bytes), or "" when it cannot be read.
     std::string volumeDescriptor() const;
 
   private:

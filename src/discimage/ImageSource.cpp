@@ -6,6 +6,7 @@
 #include "discimage/CdioLog.h"
 #include "discimage/CueSheet.h"
 #include "discimage/RawTrackPlace.h"
+#include "discimage/RootInPlace.h"
 #include "discimage/TocSheet.h"
 #include "discimage/TrackReader.h"
 
@@ -76,8 +77,8 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
 // then the standard's identifier.
 bool holdsVolume(const TrackReader& track) {
     std::string descriptor(ISO_BLOCKSIZE, '\0');
-    return track.read(kVolumeDescriptorSector, 1, descriptor.data()) && descriptor[0] == 1 &&
-           descriptor.compare(1, 5, "CD001") == 0;
+    return track.read(uint32_t(track.address()) + kVolumeDescriptorSector, 1, descriptor.data()) &&
+           descriptor[0] == 1 && descriptor.compare(1, 5, "CD001") == 0;
 }
 
 // The text of a sheet, cut where no sheet would go on (the parsers refuse
@@ -93,23 +94,40 @@ std::string sheetText(const fs::path& sheet) {
 // A cue sheet or TOC file: we read the sheet and the data track's sectors
 // ourselves, as libcdio's drivers take one file per image only, named after
 // the sheet, and resolve a TOC file's names against the working folder.
+// A data track after other tracks is read at the disc address the sheet
+// adds up to when its file system was mastered for that place (as the data
+// session of an enhanced CD is), else as if it began the disc (as a track
+// mastered alone is).
 std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
-                                            DataTrackPlace (*dataTrack)(std::string_view)) {
+                                            DataTrackPlace (*dataTrack)(std::string_view,
+                                                                        const FileBytes&)) {
     DataTrackPlace place;
     try {
-        place = dataTrack(sheetText(sheet));
+        place = dataTrack(sheetText(sheet), [&](const std::string& name) {
+            const auto file = fileBeside(sheet, name);
+            return file ? std::optional<uint64_t>(fileLength(*file)) : std::nullopt;
+        });
     } catch (const Error& e) {
         notAnImage(sheet, e.message());
     }
     const auto file = fileBeside(sheet, place.file);
     if (!file)
         notAnImage(sheet, "it names " + place.file + ", which is missing");
-    auto track = TrackReader::open(*file, place);
-    if (!track)
-        notAnImage(sheet, "it names " + place.file + ", which cannot be read");
-    if (!holdsVolume(*track))
-        notAnImage(sheet, "its data track holds no ISO 9660 file system");
-    return std::make_unique<ImageSource>(std::move(track));
+    const uint64_t sheetAddress =
+        place.address > UINT32_MAX - kVolumeDescriptorSector ? 0 : place.address;
+    for (const uint64_t address : {sheetAddress, uint64_t(0)}) {
+        place.address = address;
+        auto track = TrackReader::open(*file, place);
+        if (!track)
+            notAnImage(sheet, "it names " + place.file + ", which cannot be read");
+        if (!holdsVolume(*track))
+            notAnImage(sheet, "its data track holds no ISO 9660 file system");
+        if (sheetAddress == 0 || rootInPlace(*track))
+            return std::make_unique<ImageSource>(std::move(track));
+    }
+    notAnImage(sheet, "the folders of its data track lie neither where its tracks place it (at "
+                      "sector " +
+                          std::to_string(sheetAddress) + ") nor where a track alone would");
 }
 
 // Raw CD sectors without a sheet: where the sectors' headers place the
@@ -195,7 +213,8 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
     if (extension == ".cue") {
         source = openSheetImage(image, cueSheetDataTrack);
     } else if (extension == ".toc") {
-        source = openSheetImage(image, tocDataTrack);
+        source = openSheetImage(
+            image, [](std::string_view sheet, const FileBytes&) { return tocDataTrack(sheet); });
     } else if (extension == ".nrg") {
         source = openNrgImage(image);
     } else if (extension == ".ccd" || extension == ".mds") {
@@ -224,7 +243,7 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
 ImageSource::ImageSource(std::unique_ptr<TrackReader> track)
     : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)) {
     std::string descriptor(ISO_BLOCKSIZE, '\0');
-    if (track_->read(kVolumeDescriptorSector, 1, descriptor.data()))
+    if (track_->read(volumeStart() + kVolumeDescriptorSector, 1, descriptor.data()))
         volumeIdentifier_ =
             withoutTrailingBlanks(descriptor.substr(kVolumeIdOffset, kVolumeIdBytes));
 }
@@ -238,8 +257,12 @@ bool ImageSource::sectorsCarrySubchannel() const {
     return track_ && track_->layout().subchannelBytes > 0;
 }
 
+uint32_t ImageSource::volumeStart() const {
+    return track_ ? uint32_t(track_->address()) : 0;
+}
+
 uint64_t ImageSource::sectorLimit() const {
-    return track_ ? track_->sectors() : length_ / ISO_BLOCKSIZE;
+    return track_ ? track_->address() + track_->sectors() : length_ / ISO_BLOCKSIZE;
 }
 
 bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {

@@ -32,6 +32,10 @@ class ImageSource {
     // Reads `count` 2048-byte sectors of the data track from `lsn`; false
     // when any is unreadable.
     bool readSectors(uint32_t lsn, uint32_t count, char* out) const;
+    // The disc address of the data track's first sector, from which its
+    // volume descriptors count: 0 unless a sheet places a track mastered for
+    // its place after other tracks. Sectors are read by disc address.
+    uint32_t volumeStart() const;
     // No sector of the data track lies at or past this one: the track's end
     // where a sheet places it, else the file's length in 2048-byte sectors
     // (raw sectors are larger, so the bound holds for both layouts).

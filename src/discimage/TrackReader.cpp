@@ -39,7 +39,8 @@ std::unique_ptr<TrackReader> TrackReader::open(const std::filesystem::path& file
 }
 
 TrackReader::TrackReader(int fd, uint64_t fileLength, const DataTrackPlace& place)
-    : fd_(fd), fileLength_(fileLength), offset_(place.offset), layout_(place.layout) {
+    : fd_(fd), fileLength_(fileLength), offset_(place.offset), address_(place.address),
+      layout_(place.layout) {
     const uint64_t held = fileLength_ > offset_ && layout_.sectorBytes >= kUserBytes
                               ? (fileLength_ - offset_) / layout_.sectorBytes
                               : 0;
@@ -51,9 +52,9 @@ TrackReader::~TrackReader() {
 }
 
 bool TrackReader::read(uint32_t lsn, uint32_t count, char* out) const {
-    if (uint64_t(lsn) + count > sectors_)
+    if (lsn < address_ || lsn - address_ + uint64_t(count) > sectors_)
         return false;
-    const uint64_t first = offset_ + uint64_t(lsn) * layout_.sectorBytes;
+    const uint64_t first = offset_ + (lsn - address_) * layout_.sectorBytes;
     if (layout_.sectorBytes == kUserBytes)
         return readWhole(fd_, out, size_t(count) * kUserBytes, first);
     for (uint32_t i = 0; i < count; ++i) {

@@ -19,9 +19,12 @@ class TrackReader {
     TrackReader(const TrackReader&) = delete;
     TrackReader& operator=(const TrackReader&) = delete;
 
-    // Reads `count` sectors from the track's sector `lsn`; false when any
-    // lies past the track or cannot be read.
+    // Reads `count` sectors from disc address `lsn` (the track's first
+    // sector being at its place's address); false when any lies outside the
+    // track or cannot be read.
     bool read(uint32_t lsn, uint32_t count, char* out) const;
+    // The disc address of the track's first sector.
+    uint64_t address() const { return address_; }
     // The track's sectors that the file holds whole.
     uint64_t sectors() const { return sectors_; }
     uint64_t fileLength() const { return fileLength_; }
@@ -33,6 +36,7 @@ class TrackReader {
     int fd_;
     uint64_t fileLength_;
     uint64_t offset_;
+    uint64_t address_;
     SectorLayout layout_;
     uint64_t sectors_;
 };

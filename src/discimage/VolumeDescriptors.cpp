@@ -42,7 +42,7 @@ std::optional<VolumeDescriptors> readVolumeDescriptors(const ImageSource& source
     std::optional<iso::Extent> joliet;
     std::string sector(iso::kSectorBytes, '\0');
     for (uint32_t n = 0; n < kMaxDescriptors; ++n) {
-        if (!source.readSectors(kFirstDescriptor + n, 1, sector.data()))
+        if (!source.readSectors(source.volumeStart() + kFirstDescriptor + n, 1, sector.data()))
             break;
         const std::string_view descriptor = sector;
         if (descriptor.substr(1, 5) != "CD001")

@@ -17,7 +17,8 @@ struct VolumeDescriptors {
     std::optional<iso::Extent> jolietRoot;
 };
 
-// Reads the volume descriptors from sector 16 up to their terminator.
+// Reads the volume descriptors from the data track's sector 16 up to their
+// terminator.
 // Nothing when there is no primary volume descriptor.
 std::optional<VolumeDescriptors> readVolumeDescriptors(const ImageSource& source);
 

@@ -1,12 +1,13 @@
 // Where cue sheets and TOC files place the data track: its file, the byte
-// its INDEX 01 starts at, its sector layout and, when the sheet ends it, its
-// length.
+// its INDEX 01 starts at, its sector layout, when the sheet ends it, its
+// length, and the disc address the tracks before it add up to.
 
 #include "discimage/CueSheet.h"
 #include "discimage/TocSheet.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 namespace quendra {
@@ -19,6 +20,7 @@ struct Case {
     uint64_t offset;
     SectorLayout layout;
     std::optional<uint64_t> sectors;
+    uint64_t address = 0;
 };
 
 void expectPlace(const Case& c, const DataTrackPlace& place) {
@@ -27,6 +29,15 @@ void expectPlace(const Case& c, const DataTrackPlace& place) {
     EXPECT_EQ(place.layout.sectorBytes, c.layout.sectorBytes);
     EXPECT_EQ(place.layout.payloadOffset, c.layout.payloadOffset);
     EXPECT_EQ(place.sectors, c.sectors);
+    EXPECT_EQ(place.address, c.address);
+}
+
+// The lengths of the files the cue sheets below name, in raw sectors.
+std::optional<uint64_t> fileBytes(const std::string& name) {
+    static const std::map<std::string, uint64_t> sectors{
+        {"Cover (Track 1).bin", 300}, {"x (Track 1).bin", 1000}, {"x (Track 2).bin", 2000}};
+    const auto found = sectors.find(name);
+    return found == sectors.end() ? std::nullopt : std::optional<uint64_t>(found->second * 2352);
 }
 
 TEST(CueSheet, PlacesTheDataTrack) {
@@ -50,14 +61,16 @@ TEST(CueSheet, PlacesTheDataTrack) {
          "disc.bin",
          (180 * 75 + 150) * 2352,
          {2352, 16},
-         std::nullopt},
+         std::nullopt,
+         180 * 75 + 150},
         {"after a track of another sector size",
          "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
          "  TRACK 02 MODE1/2048\n    INDEX 01 00:01:00\n",
          "disc.bin",
          75 * 2352,
          {2048, 0},
-         std::nullopt},
+         std::nullopt,
+         75},
         {"ended by the next track in its file",
          "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE2/2336\n    INDEX 01 00:00:00\n"
          "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 00 00:10:00\n    INDEX 01 00:12:00\n",
@@ -72,7 +85,48 @@ TEST(CueSheet, PlacesTheDataTrack) {
          "Cover (Track 2).bin",
          30 * 2048,
          {2048, 0},
-         std::nullopt},
+         std::nullopt,
+         300 + 30},
+        {"an enhanced CD: the data track in a second session, a file per track",
+         "REM SESSION 01\nFILE \"x (Track 1).bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 "
+         "00:00:00\n"
+         "FILE \"x (Track 2).bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
+         "    INDEX 01 00:02:00\nREM SESSION 02\nFILE \"x (Track 3).bin\" BINARY\n"
+         "  TRACK 03 MODE1/2352\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n",
+         "x (Track 3).bin",
+         150 * 2352,
+         {2352, 16},
+         std::nullopt,
+         // Track 1, track 2 with its pregap, lead-out, lead-in, pregap.
+         1000 + 2000 + 6750 + 4500 + 150},
+        {"an enhanced CD in one file, with PREGAP, POSTGAP and no pregap stated",
+         "FILE \"all.bin\" BINARY\nREM SESSION 01\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+         "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 00:10:00\n    POSTGAP 00:01:00\n"
+         "rem session 02\n  TRACK 03 MODE2/2352\n    INDEX 01 00:30:00\n",
+         "all.bin",
+         2250 * 2352,
+         {2352, 24},
+         std::nullopt,
+         750 + 150 + 1500 + 75 + 6750 + 4500 + 150},
+        {"three sessions: a later lead-out is shorter",
+         "REM SESSION 01\nFILE \"x (Track 1).bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 "
+         "00:00:00\n"
+         "REM SESSION 02\nFILE \"x (Track 2).bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 "
+         "00:00:00\n"
+         "REM SESSION 03\nFILE \"d.bin\" BINARY\n  TRACK 03 MODE1/2352\n    INDEX 01 00:00:00\n",
+         "d.bin",
+         0,
+         {2352, 16},
+         std::nullopt,
+         1000 + 6750 + 4500 + 150 + 2000 + 2250 + 4500 + 150},
+        {"after a track whose file is missing, which cannot be measured",
+         "REM SESSION 01\nFILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+         "REM SESSION 02\nFILE \"d.bin\" BINARY\n  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n",
+         "d.bin",
+         0,
+         {2352, 16},
+         std::nullopt,
+         0},
         {"lower-case keywords, tabs, CR LF and a byte-order mark",
          "\xEF\xBB\xBF"
          "file \"d.bin\" binary\r\n\ttrack 01 mode1/2352\r\n\t\tindex 01 00:00:00\r\n",
@@ -83,7 +137,7 @@ TEST(CueSheet, PlacesTheDataTrack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectPlace(c, cueSheetDataTrack(c.sheet));
+        expectPlace(c, cueSheetDataTrack(c.sheet, fileBytes));
     }
 }
 

@@ -1,5 +1,5 @@
 // iso2bincue [--mode2] [--pregap SECTORS] [--audio TRACKS] [--subchannel]
-//            IMAGE.iso OUT.bin OUT.cue|OUT.toc
+//            [--second-session GAP] IMAGE.iso OUT.bin OUT.cue|OUT.toc
 // writes an ISO 9660 image as a data track of raw sectors and the sheet
 // naming it, as a CD ripper would: a cue sheet, or a cdrdao TOC file when
 // the sheet's name ends in .toc.
@@ -13,6 +13,14 @@
 //   --subchannel  the 96 bytes of raw P to W subchannel after each sector
 //                 (2448 bytes a sector), the TOC file naming them RW_RAW;
 //                 cue sheets have no mode for them, so this needs OUT.toc.
+//   --second-session  an enhanced CD: the audio tracks come first, as the
+//                 first session, and the data track last, in a second one,
+//                 its INDEX 01 GAP sectors after the first session's end
+//                 (11400 on a disc written the common way: lead-out,
+//                 lead-in and pregap), its sector headers giving those disc
+//                 addresses; the cue sheet marks each session with a
+//                 "REM SESSION" line. It needs --audio and OUT.cue; a
+//                 --pregap is the end of that gap, stored.
 
 #include "RawSector.h"
 
@@ -35,6 +43,7 @@ struct Options {
     int pregap = 0;
     int audioTracks = 0;
     bool subchannel = false;
+    int sessionGap = -1;
     std::vector<std::string> files;
 };
 
@@ -42,6 +51,8 @@ constexpr int kFramesPerSecond = 75;
 constexpr int kAudioPregap = 2 * kFramesPerSecond;
 constexpr int kAudioSectors = 2 * kFramesPerSecond;
 constexpr int kSamplesPerSector = 588;
+// Far more than any gap between sessions.
+constexpr int kMaxSessionGap = 100000;
 
 std::string msf(int frames) {
     char text[32];
@@ -77,11 +88,16 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (arg == "--subchannel") {
             options.subchannel = true;
+        } else if (arg == "--second-session") {
+            if (!count(options.sessionGap, kMaxSessionGap))
+                return false;
         } else {
             options.files.push_back(arg);
         }
     }
-    return options.files.size() == 3;
+    return options.files.size() == 3 &&
+           (options.sessionGap < 0 ||
+            (options.audioTracks > 0 && options.sessionGap >= options.pregap));
 }
 
 // Writes sectors to a track's file, each followed by its subchannel when
@@ -146,7 +162,9 @@ class Sheet {
             out_ << (options.mode2 ? "CD_ROM_XA\n" : "CD_ROM\n");
     }
 
-    void dataTrack(const std::string& file, bool mode2, int pregap) {
+    void session(int number) { out_ << "REM SESSION " << trackNumber(number) << "\n"; }
+
+    void dataTrack(const std::string& file, bool mode2, int pregap, int track) {
         if (toc_) {
             out_ << "TRACK " << (mode2 ? "MODE2_RAW" : "MODE1_RAW") << subchannelMode()
                  << "\nDATAFILE \"" << file << "\"\n";
@@ -155,7 +173,8 @@ class Sheet {
             return;
         }
         out_ << "FILE \"" << file << "\" BINARY\n"
-             << "  TRACK 01 " << (mode2 ? "MODE2/2352" : "MODE1/2352") << "\n";
+             << "  TRACK " << trackNumber(track) << " " << (mode2 ? "MODE2/2352" : "MODE1/2352")
+             << "\n";
         if (pregap > 0)
             out_ << "    INDEX 00 00:00:00\n";
         out_ << "    INDEX 01 " << msf(pregap) << "\n";
@@ -188,13 +207,36 @@ class Sheet {
     bool subchannel_;
 };
 
+// Writes the ISO image's sectors as a data track whose INDEX 01 lies at disc
+// address `start`, after `pregap` sectors of its stored pregap; gives the
+// sectors of the track.
+int32_t writeDataTrack(std::ifstream& in, TrackWriter& out, const Options& options, int32_t start) {
+    auto sectorOf = options.mode2 ? mode2Form1Sector : mode1Sector;
+    std::array<uint8_t, kUserBytes> user{};
+    for (int32_t lba = start - options.pregap; lba < start; ++lba)
+        out.write(lba, sectorOf(lba, user));
+    int32_t lba = start;
+    while (in.read(reinterpret_cast<char*>(user.data()), kUserBytes) || in.gcount() > 0) {
+        // A last partial sector is padded with zeros, as a burner would.
+        std::fill(user.begin() + in.gcount(), user.end(), uint8_t(0));
+        out.write(lba, sectorOf(lba, user));
+        ++lba;
+    }
+    return lba - start;
+}
+
+std::string audioTrackName(const fs::path& sheetPath, int track) {
+    return sheetPath.stem().string() + " (Track " + std::to_string(track) + ").bin";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: iso2bincue [--mode2] [--pregap SECTORS] [--audio TRACKS] "
-                     "[--subchannel] IMAGE.iso OUT.bin OUT.cue|OUT.toc\n";
+                     "[--subchannel] [--second-session GAP] IMAGE.iso OUT.bin OUT.cue|OUT.toc\n"
+                     "(--second-session needs --audio, and a GAP no shorter than the pregap)\n";
         return 2;
     }
     const fs::path image = options.files[0];
@@ -205,37 +247,51 @@ int main(int argc, char** argv) {
                      "name a .toc sheet\n";
         return 2;
     }
+    if (options.sessionGap >= 0 && sheetPath.extension() == ".toc") {
+        std::cerr << "iso2bincue: a TOC file holds one session; name a .cue sheet\n";
+        return 2;
+    }
     std::ifstream in(image, std::ios::binary);
     if (!in) {
         std::cerr << "iso2bincue: cannot open " << image.string() << "\n";
         return 1;
     }
-    auto sectorOf = options.mode2 ? mode2Form1Sector : mode1Sector;
-    TrackWriter bin(binPath, options.subchannel, 1, 0, true);
-    std::array<uint8_t, kUserBytes> user{};
-    for (int lba = -options.pregap; lba < 0; ++lba)
-        bin.write(lba, sectorOf(lba, user));
-    int32_t lba = 0;
-    while (in.read(reinterpret_cast<char*>(user.data()), kUserBytes) || in.gcount() > 0) {
-        // A last partial sector is padded with zeros, as a burner would.
-        std::fill(user.begin() + in.gcount(), user.end(), uint8_t(0));
-        bin.write(lba, sectorOf(lba, user));
-        ++lba;
-    }
-    bool written = bin.close();
-
     Sheet sheet(sheetPath, options);
-    sheet.dataTrack(binPath.filename().string(), options.mode2, options.pregap);
-    // Each audio track's pregap follows the track before it on the disc.
-    int32_t next = lba;
-    for (int track = 2; track <= options.audioTracks + 1; ++track) {
-        const std::string name =
-            sheetPath.stem().string() + " (Track " + std::to_string(track) + ").bin";
-        next += kAudioPregap;
-        written = writeAudioTrack(binPath.parent_path() / name, options.subchannel, track, next) &&
-                  written;
-        next += kAudioSectors;
-        sheet.audioTrack(name, track);
+    bool written = true;
+    if (options.sessionGap >= 0) {
+        // Track 1's INDEX 01 is disc address 0; each audio track's pregap
+        // follows the track before it.
+        sheet.session(1);
+        int32_t next = 0;
+        for (int track = 1; track <= options.audioTracks; ++track) {
+            const std::string name = audioTrackName(sheetPath, track);
+            written =
+                writeAudioTrack(binPath.parent_path() / name, options.subchannel, track, next) &&
+                written;
+            sheet.audioTrack(name, track);
+            next += kAudioSectors + kAudioPregap;
+        }
+        const int32_t start = next - kAudioPregap + options.sessionGap;
+        const int dataTrack = options.audioTracks + 1;
+        TrackWriter bin(binPath, options.subchannel, uint8_t(dataTrack), start, true);
+        writeDataTrack(in, bin, options, start);
+        written = bin.close() && written;
+        sheet.session(2);
+        sheet.dataTrack(binPath.filename().string(), options.mode2, options.pregap, dataTrack);
+    } else {
+        TrackWriter bin(binPath, options.subchannel, 1, 0, true);
+        int32_t next = writeDataTrack(in, bin, options, 0);
+        written = bin.close();
+        sheet.dataTrack(binPath.filename().string(), options.mode2, options.pregap, 1);
+        for (int track = 2; track <= options.audioTracks + 1; ++track) {
+            const std::string name = audioTrackName(sheetPath, track);
+            next += kAudioPregap;
+            written =
+                writeAudioTrack(binPath.parent_path() / name, options.subchannel, track, next) &&
+                written;
+            next += kAudioSectors;
+            sheet.audioTrack(name, track);
+        }
     }
     if (!sheet.close() || !written) {
         std::cerr << "iso2bincue: cannot write " << binPath.string() << " or " << sheetPath.string()
