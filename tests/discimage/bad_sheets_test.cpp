@@ -18,6 +18,12 @@ class BadSheets : public ::testing::Test {
         makeIso(path("disc"), path("disc.iso"), "-J");
         run(quoted(QUENDRA_ISO2BINCUE) + " --audio 1 " + quoted(path("disc.iso")) + " " +
             quoted(path("disc.bin")) + " " + quoted(path("disc.cue")));
+        // An enhanced CD whose data session was mastered for another address
+        // than either its sheet's (150 + 11400) or 0.
+        makeIso(path("disc"), path("misplaced.iso"), "-J -C 0,12345");
+        run(quoted(QUENDRA_ISO2BINCUE) + " --audio 1 --second-session 11400 " +
+            quoted(path("misplaced.iso")) + " " + quoted(path("misplaced.bin")) + " " +
+            quoted(path("misplaced.cue")));
     }
     static void TearDownTestSuite() { delete scratch_; }
 
@@ -97,6 +103,10 @@ TEST_F(BadSheets, EachGivesOneClearMessage) {
                           "TRACK MODE1_RAW\nDATAFILE \"" + path("disc.bin").string() + "\"\n");
          },
          "it names " + path("disc.bin").string() + ", which is missing"},
+        {"a second session's data track mastered for neither its place nor 0",
+         [] { return path("misplaced.cue"); },
+         "the folders of its data track lie neither where its tracks place it (at sector 11550) "
+         "nor where a track alone would"},
         {"a TOC file naming a missing file",
          [] { return sheet("lost.toc", "CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"gone.bin\"\n"); },
          "it names gone.bin, which is missing"},

@@ -1,5 +1,6 @@
 // CD images as archives keep them: raw data tracks of either mode, stored
-// pregaps, one file per track with audio tracks, sectors carrying their
+// pregaps, one file per track with audio tracks, enhanced CDs whose data
+// session was mastered for its place on the disc, sectors carrying their
 // subchannel, cue sheets written on Windows, TOC files opened from
 // elsewhere, CloneCD and Alcohol 120% sheets.
 // Each is read file by file against the folder it was made from.
@@ -51,6 +52,23 @@ void toBinCue(const Source& source, const fs::path& folder, const std::string& o
     fs::create_directories(folder);
     run(quoted(QUENDRA_ISO2BINCUE) + " " + options + " " + quoted(source.iso) + " " +
         quoted(folder / bin) + " " + quoted(folder / cue));
+}
+
+// The source's folder as an ISO image mastered for disc address `address`
+// (its extents counted from there, its volume descriptors at its own sector
+// 16), as the data session of an enhanced CD is; written by genisoimage, or
+// else by xorriso.
+Source masteredAt(const Source& source, uint64_t address, const fs::path& folder,
+                  bool genisoimage = false) {
+    Source placed = source;
+    placed.iso = folder / "session2.iso";
+    fs::create_directories(folder);
+    const std::string options = "-J -R -C 0," + std::to_string(address);
+    if (genisoimage)
+        makeGenisoimage(source.folder, placed.iso, options);
+    else
+        makeIso(source.folder, placed.iso, options);
+    return placed;
 }
 
 // The frames of a file of raw sectors, as a cue sheet's mm:ss:ff.
@@ -178,6 +196,48 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
                                         "FILE \"data.bin\" BINARY\n"
                                         "  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n");
              return f / "mixed.cue";
+         }},
+        // Two audio tracks of 150 sectors after their pregaps end the first
+        // session at 450; the common gap puts the data track at 11850.
+        {"an enhanced CD, a file per track, with the data track's pregap stored",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11850, f), f, "--audio 2 --pregap 150 --second-session 11400",
+                      "Cover (Track 3).bin", "Cover.cue");
+             return f / "Cover.cue";
+         }},
+        {"an enhanced CD of MODE2/2352, the data track's pregap left unsaid",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11550, f), f, "--mode2 --audio 1 --second-session 11400",
+                      "Cover (Track 2).bin", "Cover.cue");
+             return f / "Cover.cue";
+         }},
+        {"an enhanced CD in one .bin, mastered by genisoimage",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11850, f, true), f,
+                      "--audio 2 --pregap 150 --second-session 11400", "t3.bin", "t.cue");
+             writeFile(f / "all.bin", fileBytes(f / "t (Track 1).bin") +
+                                          fileBytes(f / "t (Track 2).bin") +
+                                          fileBytes(f / "t3.bin"));
+             writeFile(f / "all.cue", "REM SESSION 01\nFILE \"all.bin\" BINARY\n"
+                                      "  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"
+                                      "    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n"
+                                      "    INDEX 00 00:04:00\n    INDEX 01 00:06:00\n"
+                                      "REM SESSION 02\n  TRACK 03 MODE1/2352\n"
+                                      "    INDEX 00 00:08:00\n    INDEX 01 00:10:00\n");
+             return f / "all.cue";
+         }},
+        {"an enhanced CD whose sheet stores a shorter pregap than the common one",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 150 + 11325, f), f,
+                      "--audio 1 --pregap 75 --second-session 11325", "Cover (Track 2).bin",
+                      "Cover.cue");
+             return f / "Cover.cue";
+         }},
+        {"an enhanced CD whose data session was mastered as if alone",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(s, f, "--audio 1 --pregap 150 --second-session 11400", "Cover (Track 2).bin",
+                      "Cover.cue");
+             return f / "Cover.cue";
          }},
         {"a TOC file opened from another folder",
          [](const Source& s, const fs::path& f) {
