@@ -231,6 +231,7 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBy
         if (i + 1 < tracks.size() && tracks[i + 1].file == track.file && tracks[i + 1].firstFrame)
             place.sectors = *tracks[i + 1].firstFrame - *track.index01;
         place.address = discAddress(tracks, i, files, fileBytes);
+        place.first = i == 0;
         return place;
     }
     throw Error("its cue sheet names no data track");

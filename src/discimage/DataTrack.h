@@ -41,6 +41,8 @@ struct DataTrackPlace {
     // the track's first sector, as the tracks before it on the sheet add up:
     // 0 for a disc's first track, or when the sheet cannot tell.
     uint64_t address = 0;
+    // Whether it is the disc's first track.
+    bool first = true;
 };
 
 // The length in bytes of a file a sheet names, or nothing when it is

@@ -41,6 +41,10 @@ bool DiscImage::sectorsCarrySubchannel() const {
     return source_->sectorsCarrySubchannel();
 }
 
+bool DiscImage::dataTrackFirst() const {
+    return source_->dataTrackFirst();
+}
+
 uint64_t DiscImage::imageSize() const {
     return source_->imageSize();
 }

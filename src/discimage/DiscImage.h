@@ -45,6 +45,10 @@ class DiscImage : public DiscFileAccess {
     // subchannel (2448-byte sectors), which few programs reading images
     // expect.
     bool sectorsCarrySubchannel() const;
+    // Whether the data track is the disc's first track, as programs that
+    // take an image's first track for its data expect (an enhanced CD's
+    // comes after its audio).
+    bool dataTrackFirst() const;
     // The bytes that tell this image from any other, to be hashed: its size,
     // its identifier, its volume descriptors, its path tables and the records
     // of every folder the primary path table lists (names, extents, sizes and

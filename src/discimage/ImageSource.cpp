@@ -123,7 +123,7 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
         if (!holdsVolume(*track))
             notAnImage(sheet, "its data track holds no ISO 9660 file system");
         if (sheetAddress == 0 || rootInPlace(*track))
-            return std::make_unique<ImageSource>(std::move(track));
+            return std::make_unique<ImageSource>(std::move(track), place.first);
     }
     notAnImage(sheet, "the folders of its data track lie neither where its tracks place it (at "
                       "sector " +
@@ -142,7 +142,7 @@ std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
     if (place) {
         auto track = TrackReader::open(image, *place);
         if (track && holdsVolume(*track))
-            return std::make_unique<ImageSource>(std::move(track));
+            return std::make_unique<ImageSource>(std::move(track), true);
     }
     return openIsoFile(image, true);
 }
@@ -240,8 +240,9 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
     free(id);
 }
 
-ImageSource::ImageSource(std::unique_ptr<TrackReader> track)
-    : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)) {
+ImageSource::ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst)
+    : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)),
+      dataTrackFirst_(dataTrackFirst) {
     std::string descriptor(ISO_BLOCKSIZE, '\0');
     if (track_->read(volumeStart() + kVolumeDescriptorSector, 1, descriptor.data()))
         volumeIdentifier_ =

@@ -23,8 +23,8 @@ class ImageSource {
     static std::unique_ptr<ImageSource> open(const std::filesystem::path& image);
     // Takes over an image libiso9660 opened from a file of `length` bytes.
     ImageSource(iso9660_t* iso, uint64_t length, bool raw);
-    // Reads the data track a sheet placed.
-    explicit ImageSource(std::unique_ptr<TrackReader> track);
+    // Reads the data track a sheet or the sectors' headers placed.
+    ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst);
     ~ImageSource();
     ImageSource(const ImageSource&) = delete;
     ImageSource& operator=(const ImageSource&) = delete;
@@ -47,6 +47,8 @@ class ImageSource {
     uint64_t imageSize() const { return length_; }
     // Whether each sector of the data track is followed by its subchannel.
     bool sectorsCarrySubchannel() const;
+    // Whether the data track is the disc's first track.
+    bool dataTrackFirst() const { return dataTrackFirst_; }
 
   private:
     // libiso9660's reader of the file, or null when track_ reads a track a
@@ -57,6 +59,7 @@ class ImageSource {
     bool raw_;
     std::string volumeIdentifier_;
     std::unique_ptr<TrackReader> track_;
+    bool dataTrackFirst_ = true;
 };
 
 } // namespace quendra

@@ -139,6 +139,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
     // The current track's layout: its mode's, with the subchannel it stores.
     SectorLayout layout;
     bool fileSeen = false;
+    size_t tracks = 0;
     std::optional<DataTrackPlace> place;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -171,6 +172,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
                 bad("has a TRACK of a sub-channel mode it does not know");
             }
             fileSeen = false;
+            ++tracks;
         } else if ((sameText(word, "DATAFILE") || sameText(word, "FILE") ||
                     sameText(word, "AUDIOFILE")) &&
                    mode) {
@@ -206,6 +208,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
             }
             if (mode->data && !fileSeen) {
                 place = DataTrackPlace{name, *start, layout, std::nullopt};
+                place->first = tracks == 1;
                 if (length)
                     place->sectors = *length / layout.sectorBytes;
             }

@@ -119,6 +119,8 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
         // Writes the image into the folder; gives the file to open.
         std::function<fs::path(const Source&, const fs::path&)> make;
         bool subchannel = false;
+        // Whether the data track is the disc's first track.
+        bool dataFirst = true;
     };
     const Case cases[] = {
         {"MODE1/2352",
@@ -196,7 +198,8 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
                                         "FILE \"data.bin\" BINARY\n"
                                         "  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n");
              return f / "mixed.cue";
-         }},
+         },
+         false, false},
         // Two audio tracks of 150 sectors after their pregaps end the first
         // session at 450; the common gap puts the data track at 11850.
         {"an enhanced CD, a file per track, with the data track's pregap stored",
@@ -204,13 +207,15 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              toBinCue(masteredAt(s, 11850, f), f, "--audio 2 --pregap 150 --second-session 11400",
                       "Cover (Track 3).bin", "Cover.cue");
              return f / "Cover.cue";
-         }},
+         },
+         false, false},
         {"an enhanced CD of MODE2/2352, the data track's pregap left unsaid",
          [](const Source& s, const fs::path& f) {
              toBinCue(masteredAt(s, 11550, f), f, "--mode2 --audio 1 --second-session 11400",
                       "Cover (Track 2).bin", "Cover.cue");
              return f / "Cover.cue";
-         }},
+         },
+         false, false},
         {"an enhanced CD in one .bin, mastered by genisoimage",
          [](const Source& s, const fs::path& f) {
              toBinCue(masteredAt(s, 11850, f, true), f,
@@ -225,20 +230,23 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
                                       "REM SESSION 02\n  TRACK 03 MODE1/2352\n"
                                       "    INDEX 00 00:08:00\n    INDEX 01 00:10:00\n");
              return f / "all.cue";
-         }},
+         },
+         false, false},
         {"an enhanced CD whose sheet stores a shorter pregap than the common one",
          [](const Source& s, const fs::path& f) {
              toBinCue(masteredAt(s, 150 + 11325, f), f,
                       "--audio 1 --pregap 75 --second-session 11325", "Cover (Track 2).bin",
                       "Cover.cue");
              return f / "Cover.cue";
-         }},
+         },
+         false, false},
         {"an enhanced CD whose data session was mastered as if alone",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--audio 1 --pregap 150 --second-session 11400", "Cover (Track 2).bin",
                       "Cover.cue");
              return f / "Cover.cue";
-         }},
+         },
+         false, false},
         {"a TOC file opened from another folder",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "t.bin", "made.cue");
@@ -334,6 +342,7 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
             }
             EXPECT_EQ(disc->volumeIdentifier(), "TEST");
             EXPECT_EQ(disc->sectorsCarrySubchannel(), c.subchannel);
+            EXPECT_EQ(disc->dataTrackFirst(), c.dataFirst);
             expectSameFiles(*disc, source.folder);
         }
     }

@@ -21,6 +21,7 @@ struct Case {
     SectorLayout layout;
     std::optional<uint64_t> sectors;
     uint64_t address = 0;
+    bool first = true;
 };
 
 void expectPlace(const Case& c, const DataTrackPlace& place) {
@@ -30,6 +31,7 @@ void expectPlace(const Case& c, const DataTrackPlace& place) {
     EXPECT_EQ(place.layout.payloadOffset, c.layout.payloadOffset);
     EXPECT_EQ(place.sectors, c.sectors);
     EXPECT_EQ(place.address, c.address);
+    EXPECT_EQ(place.first, c.first);
 }
 
 // The lengths of the files the cue sheets below name, in raw sectors.
@@ -62,7 +64,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          (180 * 75 + 150) * 2352,
          {2352, 16},
          std::nullopt,
-         180 * 75 + 150},
+         180 * 75 + 150,
+         false},
         {"after a track of another sector size",
          "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
          "  TRACK 02 MODE1/2048\n    INDEX 01 00:01:00\n",
@@ -70,7 +73,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          75 * 2352,
          {2048, 0},
          std::nullopt,
-         75},
+         75,
+         false},
         {"ended by the next track in its file",
          "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE2/2336\n    INDEX 01 00:00:00\n"
          "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 00 00:10:00\n    INDEX 01 00:12:00\n",
@@ -86,7 +90,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          30 * 2048,
          {2048, 0},
          std::nullopt,
-         300 + 30},
+         300 + 30,
+         false},
         {"an enhanced CD: the data track in a second session, a file per track",
          "REM SESSION 01\nFILE \"x (Track 1).bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 "
          "00:00:00\n"
@@ -98,7 +103,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          {2352, 16},
          std::nullopt,
          // Track 1, track 2 with its pregap, lead-out, lead-in, pregap.
-         1000 + 2000 + 6750 + 4500 + 150},
+         1000 + 2000 + 6750 + 4500 + 150,
+         false},
         {"an enhanced CD in one file, with PREGAP, POSTGAP and no pregap stated",
          "FILE \"all.bin\" BINARY\nREM SESSION 01\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
          "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 00:10:00\n    POSTGAP 00:01:00\n"
@@ -107,7 +113,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          2250 * 2352,
          {2352, 24},
          std::nullopt,
-         750 + 150 + 1500 + 75 + 6750 + 4500 + 150},
+         750 + 150 + 1500 + 75 + 6750 + 4500 + 150,
+         false},
         {"three sessions: a later lead-out is shorter",
          "REM SESSION 01\nFILE \"x (Track 1).bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 "
          "00:00:00\n"
@@ -118,7 +125,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          0,
          {2352, 16},
          std::nullopt,
-         1000 + 6750 + 4500 + 150 + 2000 + 2250 + 4500 + 150},
+         1000 + 6750 + 4500 + 150 + 2000 + 2250 + 4500 + 150,
+         false},
         {"after a track whose file is missing, which cannot be measured",
          "REM SESSION 01\nFILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
          "REM SESSION 02\nFILE \"d.bin\" BINARY\n  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n",
@@ -126,7 +134,8 @@ TEST(CueSheet, PlacesTheDataTrack) {
          0,
          {2352, 16},
          std::nullopt,
-         0},
+         0,
+         false},
         {"lower-case keywords, tabs, CR LF and a byte-order mark",
          "\xEF\xBB\xBF"
          "file \"d.bin\" binary\r\n\ttrack 01 mode1/2352\r\n\t\tindex 01 00:00:00\r\n",
@@ -155,7 +164,9 @@ TEST(TocSheet, PlacesTheDataTrack) {
          "disc.bin",
          4500 * 2352,
          {2352, 16},
-         std::nullopt},
+         std::nullopt,
+         0,
+         false},
         {"at an offset, with a stored pregap and a length",
          "CD_ROM_XA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 { TITLE \"A \\\"B\\\"\" "
          "}\n}\n"
@@ -177,7 +188,9 @@ TEST(TocSheet, PlacesTheDataTrack) {
          "disc.bin",
          (75 + 150) * 2448,
          {2448, 24},
-         600},
+         600,
+         0,
+         false},
         {"cooked sectors with subchannel",
          "TRACK MODE1 RW\nDATAFILE \"disc.img\"\n",
          "disc.img",

@@ -38,12 +38,13 @@ bool isDosKind(ProgramKind kind) {
     return kind == ProgramKind::DosProgram || kind == ProgramKind::DosBatch;
 }
 
-// DOSBox reads ISO files and BIN/CUE images itself; other images, and raw
-// sectors each followed by its subchannel, it cannot.
+// DOSBox reads ISO files and BIN/CUE images whose first track holds the
+// data itself; other images, raw sectors each followed by its subchannel,
+// and a data track after audio tracks (an enhanced CD's), it cannot.
 bool dosBoxReadsImage(const DiscImage& image) {
     const std::string extension = asciiLower(image.imagePath().extension().string());
     return (extension == ".iso" || extension == ".cue" || extension == ".bin") &&
-           !image.sectorsCarrySubchannel();
+           !image.sectorsCarrySubchannel() && image.dataTrackFirst();
 }
 
 std::string quotedLine(const std::vector<std::string>& words) {
