@@ -33,6 +33,8 @@ constexpr uint16_t kRawImageFuzz = 64;
 constexpr uint32_t kVolumeDescriptorSector = 16;
 constexpr size_t kVolumeIdOffset = 40;
 constexpr size_t kVolumeIdBytes = 32;
+// The pregap a track after the first commonly has, and a rip may store.
+constexpr uint32_t kStoredPregap = 150;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
 constexpr size_t kMaxSheetRead = (1u << 20) + 1;
@@ -132,6 +134,9 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
 
 // Raw CD sectors without a sheet: where the sectors' headers place the
 // track, else where libiso9660's search for the volume descriptor finds it.
+// A later track's file starts with its INDEX 01 or with the common
+// two-second pregap before it; either is taken only when the file system
+// was mastered for that place.
 std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
     std::optional<DataTrackPlace> place;
     try {
@@ -139,10 +144,19 @@ std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
     } catch (const Error& e) {
         notAnImage(image, e.message());
     }
-    if (place) {
+    if (place && place->first) {
         auto track = TrackReader::open(image, *place);
         if (track && holdsVolume(*track))
             return std::make_unique<ImageSource>(std::move(track), true);
+    } else if (place) {
+        for (const uint64_t pregap : {uint64_t(0), uint64_t(kStoredPregap)}) {
+            DataTrackPlace candidate = *place;
+            candidate.offset += pregap * candidate.layout.sectorBytes;
+            candidate.address += pregap;
+            auto track = TrackReader::open(image, candidate);
+            if (track && holdsVolume(*track) && rootInPlace(*track))
+                return std::make_unique<ImageSource>(std::move(track), false);
+        }
     }
     return openIsoFile(image, true);
 }

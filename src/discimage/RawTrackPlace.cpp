@@ -65,7 +65,7 @@ uint32_t sectorsFollowing(std::ifstream& in, const Header& first, uint32_t strid
 std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const auto first = headerAt(in, 0);
-    if (!first || first->address > kFirstTrackAddress)
+    if (!first)
         return std::nullopt;
     const uint32_t plain = sectorsFollowing(in, *first, kRawSectorBytes);
     const uint32_t withSub = sectorsFollowing(in, *first, kRawSectorBytes + kSubchannelBytes);
@@ -78,7 +78,11 @@ std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
     DataTrackPlace place;
     place.file = file.filename().string();
     place.layout = withSub > 0 ? withSubchannel(layout) : layout;
-    place.offset = uint64_t(kFirstTrackAddress - first->address) * place.layout.sectorBytes;
+    place.first = first->address <= kFirstTrackAddress;
+    if (place.first)
+        place.offset = uint64_t(kFirstTrackAddress - first->address) * place.layout.sectorBytes;
+    else
+        place.address = first->address - kFirstTrackAddress;
     return place;
 }
 

@@ -247,6 +247,20 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              return f / "Cover.cue";
          },
          false, false},
+        {"an enhanced CD's data track .bin opened alone, its pregap stored",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11850, f), f, "--audio 2 --pregap 150 --second-session 11400",
+                      "Cover (Track 3).bin", "Cover.cue");
+             return f / "Cover (Track 3).bin";
+         },
+         false, false},
+        {"an enhanced CD's MODE2 data track .bin opened alone",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11550, f), f, "--mode2 --audio 1 --second-session 11400",
+                      "Cover (Track 2).bin", "Cover.cue");
+             return f / "Cover (Track 2).bin";
+         },
+         false, false},
         {"a TOC file opened from another folder",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "t.bin", "made.cue");
