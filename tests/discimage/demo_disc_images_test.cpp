@@ -15,9 +15,9 @@ namespace {
 
 // The names the build's images are written under, and the raw sectors
 // alone, read without their cue sheet.
-const char* const kImages[] = {"demo-disc-level1.iso",    "demo-disc-joliet.iso",
-                               "demo-disc-rockridge.iso", "demo-disc.cue",
-                               "demo-disc.bin",           "alone/demo-disc.bin"};
+const char* const kImages[] = {
+    "demo-disc-level1.iso", "demo-disc-joliet.iso", "demo-disc-rockridge.iso", "demo-disc.cue",
+    "demo-disc.bin",        "alone/demo-disc.bin",  "demo-disc-enhanced.cue"};
 
 class DemoDiscImages : public ::testing::TestWithParam<const char*> {
   protected:
@@ -202,9 +202,13 @@ TEST_P(DemoDiscImages, MissingFilesAndFoldersGiveTheFolderDiscsErrors) {
 
 TEST_P(DemoDiscImages, ImageTellsItsVolumeAndSize) {
     EXPECT_EQ(image().volumeIdentifier(), "QUENDRA_DEMO");
-    const fs::path sectors = std::string(GetParam()) == "demo-disc.cue"
-                                 ? image().imagePath().parent_path() / "demo-disc.bin"
-                                 : image().imagePath();
+    const std::map<std::string, std::string> dataTrackFiles{
+        {"demo-disc.cue", "demo-disc.bin"},
+        {"demo-disc-enhanced.cue", "demo-disc-enhanced (Track 3).bin"}};
+    const auto dataTrack = dataTrackFiles.find(GetParam());
+    const fs::path sectors = dataTrack == dataTrackFiles.end()
+                                 ? image().imagePath()
+                                 : image().imagePath().parent_path() / dataTrack->second;
     EXPECT_EQ(image().imageSize(), fs::file_size(sectors));
     EXPECT_FALSE(image().localFolder());
     EXPECT_EQ(image().description(), image().imagePath().string());

@@ -25,8 +25,8 @@ TEST(ImageCheck, LongTitleFolderChecksCleanFromEveryImageKind) {
                   std::string(size_t(i) * 10, 'd'));
     ASSERT_EQ(report(FolderDisc(DiscPaths(disc))), std::vector<std::string>{});
     makeDiscImages(disc, scratch.path());
-    for (const char* image :
-         {"demo-disc-joliet.iso", "demo-disc-rockridge.iso", "demo-disc.cue", "demo-disc.bin"}) {
+    for (const char* image : {"demo-disc-joliet.iso", "demo-disc-rockridge.iso", "demo-disc.cue",
+                              "demo-disc.bin", "demo-disc-enhanced.cue"}) {
         SCOPED_TRACE(image);
         EXPECT_EQ(report(*DiscImage::open(scratch.path() / image)), std::vector<std::string>{});
     }
