@@ -1,5 +1,6 @@
 # Disc images as people keep them, without a window: each image the build
-# makes of the demo disc that can hold its names (Joliet, Rock Ridge, BIN/CUE)
+# makes of the demo disc that can hold its names (Joliet, Rock Ridge, BIN/CUE,
+# an enhanced CD's BIN/CUE)
 # starts, runs a script and ends in the same state and on the same pixels as
 # the folder; quendra check, quendra titles and quendra-dxg read images; the
 # editor's SAVE on an image changes nothing and says so; a mounted cover disc
@@ -14,7 +15,7 @@ demo="$build/demo-disc"
 [ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
 # The level 1 image holds only 8.3 names, and the engine's own file names
 # (top_panels.dxg, loading.html) are longer: it is read, but cannot start.
-images="demo-disc-joliet.iso demo-disc-rockridge.iso demo-disc.cue"
+images="demo-disc-joliet.iso demo-disc-rockridge.iso demo-disc.cue demo-disc-enhanced.cue"
 for image in $images demo-disc-level1.iso; do
     [ -f "$build/$image" ] || fail "no $image beside the program (build demo_disc_images)"
 done
