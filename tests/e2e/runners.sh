@@ -2,7 +2,8 @@
 # Xvfb: INSTALL NOW on three titles of the demo disc, whose installers are
 # period programs that write what they see of their drive (a 64-bit and a
 # 32-bit Windows program, a DOS program), starts each through Wine or
-# DOSBox, from the disc folder, its Joliet image and its BIN/CUE, and each
+# DOSBox, from the disc folder, its Joliet image, its BIN/CUE and its
+# enhanced CD's BIN/CUE, and each
 # reports drive D: as a CD-ROM drive with the disc's label, and its own path
 # on D:. Quendra's Wine prefix is made by the first launch and shared by the
 # launches after it; it lives in the scratch folder, which goes when the test
@@ -22,7 +23,7 @@ for tool in wine wineserver dosbox; do
 done
 build=$(dirname "$QUENDRA")
 disc="$build/demo-disc"
-for image in demo-disc-joliet.iso demo-disc.cue; do
+for image in demo-disc-joliet.iso demo-disc.cue demo-disc-enhanced.cue; do
     [ -f "$build/$image" ] || fail "no $image beside the program (build demo_disc_images)"
 done
 
@@ -186,5 +187,11 @@ install_all "$build/demo-disc.cue" QUENDRA_DEMO QUENDRA_DEM
 cue=$(expect_image_drive) || exit 1
 # Two images of one disc, alike in identifier, are two copies.
 [ "$joliet" != "$cue" ] || fail "the Joliet image and the BIN/CUE share the drive $cue"
+# An enhanced CD's data track follows its audio: DOSBox, which reads an
+# image's first track, gets the whole-disc copy instead.
+install_all "$build/demo-disc-enhanced.cue" QUENDRA_DEMO QUENDRA_DEM
+enhanced=$(expect_image_drive) || exit 1
+grep -q -F "mount d \"$XDG_CACHE_HOME/quendra/$(basename "$enhanced")/" "$XDG_CACHE_HOME/quendra/dosbox/"* ||
+    fail "DOSBox should mount the enhanced CD's whole-disc copy: $(cat "$XDG_CACHE_HOME/quendra/dosbox/"*)"
 [ ! -e "$HOME/.dosbox" ] || fail "DOSBox wrote settings of its own in the home folder"
 echo ok
