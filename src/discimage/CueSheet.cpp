@@ -143,9 +143,11 @@ std::optional<uint64_t> trackLength(const std::vector<Track>& tracks, size_t i,
 }
 
 // The disc address of track `data`'s INDEX 01, counted from track 1's, or
-// 0 when a track before it cannot be measured.
+// 0 when a track before it cannot be measured. With `ownSession`, the track
+// starts a session even where the sheet marks none.
 uint64_t discAddress(const std::vector<Track>& tracks, size_t data,
-                     const std::vector<std::string>& files, const FileBytes& fileBytes) {
+                     const std::vector<std::string>& files, const FileBytes& fileBytes,
+                     bool ownSession) {
     uint64_t address = 0;
     unsigned sessionsEnded = 0;
     for (size_t i = 0; i <= data; ++i) {
@@ -153,7 +155,8 @@ uint64_t discAddress(const std::vector<Track>& tracks, size_t data,
         if (!track.index01)
             return 0;
         if (i > 0) {
-            const bool newSession = track.session > tracks[i - 1].session;
+            const bool newSession =
+                track.session > tracks[i - 1].session || (ownSession && i == data);
             if (newSession)
                 address += (sessionsEnded++ == 0 ? kFirstLeadOut : kLaterLeadOut) + kLeadIn;
             const uint64_t pregap = *track.index01 - *track.firstFrame + track.pregap;
@@ -230,8 +233,10 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBy
                                              uint64_t(track.mode->layout.sectorBytes);
         if (i + 1 < tracks.size() && tracks[i + 1].file == track.file && tracks[i + 1].firstFrame)
             place.sectors = *tracks[i + 1].firstFrame - *track.index01;
-        place.address = discAddress(tracks, i, files, fileBytes);
+        place.address = discAddress(tracks, i, files, fileBytes, false);
         place.first = i == 0;
+        if (!place.first && track.session == tracks[i - 1].session)
+            place.unmarkedSessionAddress = discAddress(tracks, i, files, fileBytes, true);
         return place;
     }
     throw Error("its cue sheet names no data track");

@@ -43,6 +43,10 @@ struct DataTrackPlace {
     uint64_t address = 0;
     // Whether it is the disc's first track.
     bool first = true;
+    // For a data track after others in its session: its address were it the
+    // first of a session the sheet does not mark, as an enhanced CD's is
+    // when its sheet has lost its "REM SESSION" lines.
+    std::optional<uint64_t> unmarkedSessionAddress;
 };
 
 // The length in bytes of a file a sheet names, or nothing when it is

@@ -98,8 +98,9 @@ std::string sheetText(const fs::path& sheet) {
 // the sheet, and resolve a TOC file's names against the working folder.
 // A data track after other tracks is read at the disc address the sheet
 // adds up to when its file system was mastered for that place (as the data
-// session of an enhanced CD is), else as if it began the disc (as a track
-// mastered alone is).
+// session of an enhanced CD is), else at the address it would have in a
+// session of its own the sheet does not mark, else as if it began the disc
+// (as a track mastered alone is).
 std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
                                             DataTrackPlace (*dataTrack)(std::string_view,
                                                                         const FileBytes&)) {
@@ -115,9 +116,12 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     const auto file = fileBeside(sheet, place.file);
     if (!file)
         notAnImage(sheet, "it names " + place.file + ", which is missing");
-    const uint64_t sheetAddress =
-        place.address > UINT32_MAX - kVolumeDescriptorSector ? 0 : place.address;
-    for (const uint64_t address : {sheetAddress, uint64_t(0)}) {
+    const auto addressable = [](uint64_t address) {
+        return address <= UINT32_MAX - kVolumeDescriptorSector ? address : 0;
+    };
+    const uint64_t sheetAddress = addressable(place.address);
+    const uint64_t sessionAddress = addressable(place.unmarkedSessionAddress.value_or(0));
+    for (const uint64_t address : {sheetAddress, sessionAddress, uint64_t(0)}) {
         place.address = address;
         auto track = TrackReader::open(*file, place);
         if (!track)

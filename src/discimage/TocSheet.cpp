@@ -207,7 +207,10 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
                 ++i;
             }
             if (mode->data && !fileSeen) {
-                place = DataTrackPlace{name, *start, layout, std::nullopt};
+                place = DataTrackPlace();
+                place->file = name;
+                place->offset = *start;
+                place->layout = layout;
                 place->first = tracks == 1;
                 if (length)
                     place->sectors = *length / layout.sectorBytes;

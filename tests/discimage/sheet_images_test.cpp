@@ -240,6 +240,17 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              return f / "Cover.cue";
          },
          false, false},
+        {"an enhanced CD whose sheet has lost its REM SESSION lines",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11850, f), f, "--audio 2 --pregap 150 --second-session 11400",
+                      "Cover (Track 3).bin", "made.cue");
+             std::string sheet = fileBytes(f / "made.cue");
+             for (size_t at; (at = sheet.find("REM SESSION")) != std::string::npos;)
+                 sheet.erase(at, sheet.find('\n', at) + 1 - at);
+             writeFile(f / "Cover.cue", sheet);
+             return f / "Cover.cue";
+         },
+         false, false},
         {"an enhanced CD whose data session was mastered as if alone",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "--audio 1 --pregap 150 --second-session 11400", "Cover (Track 2).bin",
