@@ -110,6 +110,15 @@ TEST_F(BadImages, EachGivesOneClearMessage) {
          [] { return cut("whole.iso", "short.iso", 18 * 2048); }, ""},
         {"sectors with subchannel cut inside a volume descriptor",
          [] { return cut("whole-sub.img", "head-sub.img", 16 * 2448 + 1200); }, ""},
+        {"an enhanced CD's data track .bin alone, mastered for neither its place nor 0",
+         [] {
+             makeIso(path("disc"), path("misplaced.iso"), "--norock -J -C 0,12345");
+             run(quoted(QUENDRA_ISO2BINCUE) + " --audio 1 --second-session 11400 " +
+                 quoted(path("misplaced.iso")) + " " + quoted(path("misplaced (Track 2).bin")) +
+                 " " + quoted(path("misplaced.cue")));
+             return path("misplaced (Track 2).bin");
+         },
+         "its root folder cannot be read"},
         {"raw sectors whose stride could be either",
          [] {
              writeFile(path("both.img"), sectorsAtBothStrides());
