@@ -1,11 +1,15 @@
 // Reads arbitrary bytes as a cue sheet and as a TOC file. Either names a
-// data track whose layout is one a CD holds, or refuses with a reason.
+// data track whose layout is one a CD holds, or refuses with a reason. The
+// files a cue sheet names are missing or of a length their names give, so
+// that the disc address of a track after others is worked out too.
 #include "common/Error.h"
 #include "discimage/CueSheet.h"
 #include "discimage/TocSheet.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 using namespace quendra;
@@ -27,6 +31,15 @@ void check(const DataTrackPlace& place) {
         std::abort();
 }
 
+std::optional<uint64_t> fileBytes(const std::string& name) {
+    if (name.size() % 3 == 0)
+        return std::nullopt;
+    uint64_t bytes = 0;
+    for (char c : name)
+        bytes = bytes * 31 + uint8_t(c);
+    return bytes;
+}
+
 template <typename Parse> void parse(Parse dataTrack, std::string_view sheet) {
     try {
         check(dataTrack(sheet));
@@ -40,7 +53,7 @@ template <typename Parse> void parse(Parse dataTrack, std::string_view sheet) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view sheet(reinterpret_cast<const char*>(data), size);
-    parse(cueSheetDataTrack, sheet);
+    parse([](std::string_view text) { return cueSheetDataTrack(text, fileBytes); }, sheet);
     parse(tocDataTrack, sheet);
     return 0;
 }
