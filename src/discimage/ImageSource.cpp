@@ -13,6 +13,7 @@
 #include <cdio/cdio.h>
 #include <cdio/iso9660.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +36,8 @@ constexpr size_t kVolumeIdOffset = 40;
 constexpr size_t kVolumeIdBytes = 32;
 // The pregap a track after the first commonly has, and a rip may store.
 constexpr uint32_t kStoredPregap = 150;
+// A raw sector's sync pattern and header, which give its disc address.
+constexpr uint32_t kRawHeaderBytes = 16;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
 constexpr size_t kMaxSheetRead = (1u << 20) + 1;
@@ -93,14 +96,33 @@ std::string sheetText(const fs::path& sheet) {
     return text;
 }
 
+// The disc addresses a sheet's data track may start at, most likely first:
+// where the sheet's tracks add up to (as an enhanced CD's data session was
+// mastered), where it would lie in a session of its own the sheet does not
+// mark, where its raw sectors' headers say it lay (a TOC file, which holds
+// one session, may hold an enhanced CD's second), and 0 (a track mastered
+// alone, wherever it lies). Each but 0 only when the sheet or sectors give
+// it.
+std::vector<uint64_t> candidateAddresses(const fs::path& file, const DataTrackPlace& place) {
+    const bool rawHeaders = place.layout.payloadOffset >= kRawHeaderBytes;
+    std::vector<uint64_t> addresses;
+    for (const std::optional<uint64_t> address :
+         {std::optional<uint64_t>(place.address), place.unmarkedSessionAddress,
+          rawHeaders ? rawSectorAddress(file, place.offset) : std::nullopt}) {
+        // The volume descriptors must have a sector number too.
+        if (address && *address > 0 && *address <= UINT32_MAX - kVolumeDescriptorSector &&
+            std::find(addresses.begin(), addresses.end(), *address) == addresses.end())
+            addresses.push_back(*address);
+    }
+    addresses.push_back(0);
+    return addresses;
+}
+
 // A cue sheet or TOC file: we read the sheet and the data track's sectors
 // ourselves, as libcdio's drivers take one file per image only, named after
-// the sheet, and resolve a TOC file's names against the working folder.
-// A data track after other tracks is read at the disc address the sheet
-// adds up to when its file system was mastered for that place (as the data
-// session of an enhanced CD is), else at the address it would have in a
-// session of its own the sheet does not mark, else as if it began the disc
-// (as a track mastered alone is).
+// the sheet, and resolve a TOC file's names against the working folder. A
+// track that may lie elsewhere than at 0 is read where its root folder shows
+// its file system was mastered for.
 std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
                                             DataTrackPlace (*dataTrack)(std::string_view,
                                                                         const FileBytes&)) {
@@ -116,24 +138,23 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     const auto file = fileBeside(sheet, place.file);
     if (!file)
         notAnImage(sheet, "it names " + place.file + ", which is missing");
-    const auto addressable = [](uint64_t address) {
-        return address <= UINT32_MAX - kVolumeDescriptorSector ? address : 0;
-    };
-    const uint64_t sheetAddress = addressable(place.address);
-    const uint64_t sessionAddress = addressable(place.unmarkedSessionAddress.value_or(0));
-    for (const uint64_t address : {sheetAddress, sessionAddress, uint64_t(0)}) {
+    const std::vector<uint64_t> addresses = candidateAddresses(*file, place);
+    for (const uint64_t address : addresses) {
         place.address = address;
         auto track = TrackReader::open(*file, place);
         if (!track)
             notAnImage(sheet, "it names " + place.file + ", which cannot be read");
         if (!holdsVolume(*track))
             notAnImage(sheet, "its data track holds no ISO 9660 file system");
-        if (sheetAddress == 0 || rootInPlace(*track))
-            return std::make_unique<ImageSource>(std::move(track), place.first);
+        if (addresses.size() == 1 || rootInPlace(*track))
+            return std::make_unique<ImageSource>(std::move(track), place.first && address == 0);
     }
-    notAnImage(sheet, "the folders of its data track lie neither where its tracks place it (at "
-                      "sector " +
-                          std::to_string(sheetAddress) + ") nor where a track alone would");
+    std::string tried;
+    for (const uint64_t address : addresses)
+        tried += (tried.empty() ? "" : ", ") + std::to_string(address);
+    notAnImage(sheet, "its data track's folders lie at none of the disc addresses its sheet and "
+                      "sectors give it (" +
+                          tried + ")");
 }
 
 // Raw CD sectors without a sheet: where the sectors' headers place the

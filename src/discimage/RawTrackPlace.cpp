@@ -62,6 +62,14 @@ uint32_t sectorsFollowing(std::ifstream& in, const Header& first, uint32_t strid
 
 } // namespace
 
+std::optional<uint64_t> rawSectorAddress(const std::filesystem::path& file, uint64_t at) {
+    std::ifstream in(file, std::ios::binary);
+    const auto header = headerAt(in, at);
+    if (!header || header->address < kFirstTrackAddress)
+        return std::nullopt;
+    return header->address - kFirstTrackAddress;
+}
+
 std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const auto first = headerAt(in, 0);

@@ -20,4 +20,9 @@ namespace quendra {
 // other at both strides.
 std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file);
 
+// The disc address the header of the raw sector starting at byte `at` of the
+// file gives, or nothing when no raw mode 1 or mode 2 sector of the disc's
+// program area starts there.
+std::optional<uint64_t> rawSectorAddress(const std::filesystem::path& file, uint64_t at);
+
 } // namespace quendra

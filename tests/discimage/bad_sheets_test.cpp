@@ -105,8 +105,8 @@ TEST_F(BadSheets, EachGivesOneClearMessage) {
          "it names " + path("disc.bin").string() + ", which is missing"},
         {"a second session's data track mastered for neither its place nor 0",
          [] { return path("misplaced.cue"); },
-         "the folders of its data track lie neither where its tracks place it (at sector 11550) "
-         "nor where a track alone would"},
+         "its data track's folders lie at none of the disc addresses its sheet and sectors give "
+         "it (11550, 0)"},
         {"a TOC file naming a missing file",
          [] { return sheet("lost.toc", "CD_ROM\nTRACK MODE1_RAW\nDATAFILE \"gone.bin\"\n"); },
          "it names gone.bin, which is missing"},

@@ -272,6 +272,15 @@ TEST_F(SheetImages, EveryLayoutReadsAsTheFolder) {
              return f / "Cover (Track 2).bin";
          },
          false, false},
+        {"a TOC file of an enhanced CD's second session alone, placed by its sectors",
+         [](const Source& s, const fs::path& f) {
+             toBinCue(masteredAt(s, 11850, f), f, "--audio 2 --pregap 150 --second-session 11400",
+                      "Cover (Track 3).bin", "made.cue");
+             writeFile(f / "session2.toc", "CD_ROM\nTRACK MODE1_RAW\n"
+                                           "DATAFILE \"Cover (Track 3).bin\"\nSTART 00:02:00\n");
+             return f / "session2.toc";
+         },
+         false, false},
         {"a TOC file opened from another folder",
          [](const Source& s, const fs::path& f) {
              toBinCue(s, f, "", "t.bin", "made.cue");
