@@ -15,8 +15,9 @@ class TrackReader;
 // sectors without a sheet, of 2352 bytes or of 2448 with their subchannel,
 // placed by their headers; an NRG image, or raw sectors those headers do not
 // place, whose sector layout libiso9660 finds; or the data track of a .cue
-// or .toc image, read where its sheet places it. A .ccd or .mds sheet opens
-// the .img or .mdf beside it.
+// or .toc image, read where its sheet places it. A track after others (an
+// enhanced CD's second session) is read at the disc address its file system
+// was mastered for. A .ccd or .mds sheet opens the .img or .mdf beside it.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".
