@@ -206,9 +206,12 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBy
                 badLine(lineNumber, "has an INDEX it cannot read");
             placeIndex(tracks, *number, *frame, lineNumber);
         } else if (sameText(keyword, "PREGAP") || sameText(keyword, "POSTGAP")) {
+            // Gaps only move a later track's disc address, which is checked
+            // against its file system anyway: one that cannot be read is
+            // passed over rather than refusing the image.
             const auto gap = words.size() == 2 ? frames(words[1]) : std::nullopt;
             if (tracks.empty() || !gap)
-                badLine(lineNumber, "has a " + std::string(keyword) + " it cannot read");
+                continue;
             if (sameText(keyword, "PREGAP"))
                 tracks.back().pregap = *gap;
             else
