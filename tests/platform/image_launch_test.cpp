@@ -1,5 +1,6 @@
 #include "discimage/DiscImage.h"
 #include "platform/launch/ImageLaunch.h"
+#include "platform/launch/LaunchCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -105,17 +106,26 @@ class ImageLaunchTest : public testing::Test {
                 ADD_FAILURE() << "left behind: " << file;
     }
 
-    // Whether `file` lies in a unit's copy that was put in place whole: a
-    // folder holding its manifest beside its files.
-    static bool completeCopyHolds(const fs::path& file) {
+    // Whether `file` belongs to a copy that was put in place whole: a unit's
+    // folder holding its manifest beside its files, or the stand-in root of
+    // links and label made for such a copy of the whole disc, which is named
+    // as the copy's disc folder.
+    bool completeCopyHolds(const fs::path& file) const {
+        const fs::path base = top_ / "cache/quendra";
+        const fs::path inDrives = file.lexically_relative(base / kDrivesFolder);
+        if (!inDrives.empty() && *inDrives.begin() != "..")
+            return complete(unitFolder(base / *inDrives.begin(), kWholeDisc));
         for (fs::path folder = file.parent_path();
              !folder.empty() && folder != folder.parent_path(); folder = folder.parent_path()) {
             if (folder.filename().string().starts_with(".partial-"))
                 return false;
-            if (fs::is_regular_file(folder / "manifest") && fs::is_directory(folder / "files"))
+            if (complete(folder))
                 return true;
         }
         return false;
+    }
+    static bool complete(const fs::path& unit) {
+        return fs::is_regular_file(unit / "manifest") && fs::is_directory(unit / "files");
     }
 
     fs::path top_;
