@@ -25,7 +25,7 @@ void check(const DataTrackPlace& place) {
     // A data track's sectors, alone or each with its subchannel after it.
     const uint32_t ownBytes = layout.sectorBytes - layout.subchannelBytes;
     const bool known =
-        (layout.subchannelBytes == 0 || layout.subchannelBytes == kSubchannelBytes) &&
+        (layout.subchannelBytes == 0 || layout.subchannelBytes == cd::kSubchannelBytes) &&
         knownSectorBytes(ownBytes);
     if (!known || layout.payloadOffset + 2048 > ownBytes || place.file.empty())
         std::abort();

@@ -12,16 +12,16 @@ namespace quendra {
 namespace {
 
 constexpr std::array<TrackMode, 10> kModes{{
-    {"AUDIO", {2352, 0}, false},
-    {"CDG", {2448, 0}, false},
-    {"MODE1/2048", {2048, 0}, true},
-    {"MODE1/2352", {2352, 16}, true},
-    {"MODE2/2048", {2048, 0}, true},
-    {"MODE2/2324", {2324, 0}, false},
-    {"MODE2/2336", {2336, 8}, true},
-    {"MODE2/2352", {2352, 24}, true},
-    {"CDI/2336", {2336, 0}, false},
-    {"CDI/2352", {2352, 0}, false},
+    {"AUDIO", {cd::kRawSectorBytes, 0}, false},
+    {"CDG", {cd::kRawSectorBytes + cd::kSubchannelBytes, 0}, false},
+    {"MODE1/2048", {iso::kSectorBytes, 0}, true},
+    {"MODE1/2352", {cd::kRawSectorBytes, cd::kRawHeaderBytes}, true},
+    {"MODE2/2048", {iso::kSectorBytes, 0}, true},
+    {"MODE2/2324", {cd::kXaForm2Bytes, 0}, false},
+    {"MODE2/2336", {cd::kMode2SectorBytes, cd::kXaSubheaderBytes}, true},
+    {"MODE2/2352", {cd::kRawSectorBytes, cd::kRawHeaderBytes + cd::kXaSubheaderBytes}, true},
+    {"CDI/2336", {cd::kMode2SectorBytes, 0}, false},
+    {"CDI/2352", {cd::kRawSectorBytes, 0}, false},
 }};
 
 // Between two sessions lie the first one's lead-out (90 seconds after the
@@ -31,7 +31,7 @@ constexpr std::array<TrackMode, 10> kModes{{
 constexpr uint64_t kFirstLeadOut = 6750;
 constexpr uint64_t kLaterLeadOut = 2250;
 constexpr uint64_t kLeadIn = 4500;
-constexpr uint64_t kSessionPregap = 150;
+constexpr uint64_t kSessionPregap = cd::kPregapSectors;
 
 struct Track {
     size_t file = 0;
@@ -50,39 +50,6 @@ struct Track {
 
 [[noreturn]] void badLine(size_t line, const std::string& what) {
     throw Error("line " + std::to_string(line) + " of its cue sheet " + what);
-}
-
-// mm:ss:ff as a count of frames (75 to the second).
-std::optional<uint64_t> frames(std::string_view text) {
-    uint64_t parts[3] = {};
-    size_t part = 0;
-    size_t digits = 0;
-    for (char c : text) {
-        if (c == ':') {
-            if (digits == 0 || ++part > 2)
-                return std::nullopt;
-            digits = 0;
-        } else if (c >= '0' && c <= '9' && ++digits <= 4) {
-            parts[part] = parts[part] * 10 + uint64_t(c - '0');
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (part != 2 || digits == 0 || parts[1] >= 60 || parts[2] >= 75)
-        return std::nullopt;
-    return (parts[0] * 60 + parts[1]) * 75 + parts[2];
-}
-
-std::optional<unsigned> smallNumber(std::string_view text) {
-    if (text.empty() || text.size() > 2)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + unsigned(c - '0');
-    }
-    return value;
 }
 
 // The file name of a FILE line's rest: quoted, or everything before the
@@ -194,22 +161,22 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBy
             if (files.empty())
                 badLine(lineNumber, "has a TRACK before any FILE");
             const TrackMode* mode = words.size() == 3 ? modeNamed(kModes, words[2]) : nullptr;
-            if (!smallNumber(words.size() > 1 ? words[1] : "") || !mode)
+            if (!sheetNumber(words.size() > 1 ? words[1] : "", 2) || !mode)
                 badLine(lineNumber, "has a TRACK it cannot read");
             tracks.push_back({files.size() - 1, mode, session, 0, 0, {}, {}, 0});
         } else if (sameText(keyword, "INDEX")) {
             if (tracks.empty() || tracks.back().file != files.size() - 1)
                 badLine(lineNumber, "has an INDEX outside a track");
-            const auto number = smallNumber(words.size() > 1 ? words[1] : "");
-            const auto frame = words.size() == 3 ? frames(words[2]) : std::nullopt;
+            const auto number = sheetNumber(words.size() > 1 ? words[1] : "", 2);
+            const auto frame = words.size() == 3 ? sheetFrames(words[2]) : std::nullopt;
             if (!number || !frame)
                 badLine(lineNumber, "has an INDEX it cannot read");
-            placeIndex(tracks, *number, *frame, lineNumber);
+            placeIndex(tracks, unsigned(*number), *frame, lineNumber);
         } else if (sameText(keyword, "PREGAP") || sameText(keyword, "POSTGAP")) {
             // Gaps only move a later track's disc address, which is checked
             // against its file system anyway: one that cannot be read is
             // passed over rather than refusing the image.
-            const auto gap = words.size() == 2 ? frames(words[1]) : std::nullopt;
+            const auto gap = words.size() == 2 ? sheetFrames(words[1]) : std::nullopt;
             if (tracks.empty() || !gap)
                 continue;
             if (sameText(keyword, "PREGAP"))
@@ -218,8 +185,8 @@ DataTrackPlace cueSheetDataTrack(std::string_view sheet, const FileBytes& fileBy
                 tracks.back().postgap = *gap;
         } else if (sameText(keyword, "REM") && words.size() == 3 && sameText(words[1], "SESSION")) {
             // A remark: one that names no session number is left alone.
-            if (const auto number = smallNumber(words[2]))
-                session = *number;
+            if (const auto number = sheetNumber(words[2], 2))
+                session = unsigned(*number);
         }
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discimage/CdLayout.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,18 +14,14 @@ namespace quendra {
 // pattern and header of a raw sector, and the subheader of a CD-ROM XA form 1
 // one), and how many of its last bytes are subchannel.
 struct SectorLayout {
-    uint32_t sectorBytes = 2048;
+    uint32_t sectorBytes = iso::kSectorBytes;
     uint32_t payloadOffset = 0;
     uint32_t subchannelBytes = 0;
 };
 
-// The P to W subchannels of a sector, which some rips store after each
-// sector's own bytes.
-constexpr uint32_t kSubchannelBytes = 96;
-
 // The layout of the same sectors with their subchannel stored after each.
 constexpr SectorLayout withSubchannel(SectorLayout layout) {
-    return {layout.sectorBytes + kSubchannelBytes, layout.payloadOffset, kSubchannelBytes};
+    return {layout.sectorBytes + cd::kSubchannelBytes, layout.payloadOffset, cd::kSubchannelBytes};
 }
 
 // Where a CD image's data track lies, as its sheet (a cue sheet or a TOC

@@ -50,9 +50,11 @@ uint64_t DiscImage::imageSize() const {
 }
 
 std::string DiscImage::volumeDescriptor() const {
-    std::string sector(2048, '\0');
-    return source_->readSectors(source_->volumeStart() + 16, 1, sector.data()) ? sector
-                                                                               : std::string();
+    std::string sector(iso::kSectorBytes, '\0');
+    return source_->readSectors(source_->volumeStart() + iso::kVolumeDescriptorSector, 1,
+                                sector.data())
+               ? sector
+               : std::string();
 }
 
 const TreeNode* DiscImage::locate(std::string_view spelled) const {

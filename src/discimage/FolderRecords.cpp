@@ -1,17 +1,20 @@
 #include "discimage/FolderRecords.h"
 
-#include "discimage/IsoBytes.h"
-
 #include <algorithm>
 
 namespace quendra {
 
 namespace {
 
-// A record's fixed part ends with the identifier's length byte.
-constexpr size_t kFixedBytes = 33;
+constexpr size_t kFixedBytes = iso::kRecordFixedBytes;
 
 } // namespace
+
+iso::Extent recordExtent(std::string_view record) {
+    return {iso::le32(record, iso::kRecordExtent) +
+                iso::byteAt(record, iso::kRecordAttributeSectors),
+            iso::le32(record, iso::kRecordSize)};
+}
 
 std::optional<std::vector<FolderRecord>> folderRecords(std::string_view bytes, size_t maxRecords) {
     using iso::byteAt;
@@ -21,7 +24,8 @@ std::optional<std::vector<FolderRecord>> folderRecords(std::string_view bytes, s
         const size_t sectorEnd =
             std::min(bytes.size(), (at / iso::kSectorBytes + 1) * iso::kSectorBytes);
         const size_t length = byteAt(bytes, at);
-        const size_t identifierLength = at + kFixedBytes <= sectorEnd ? byteAt(bytes, at + 32) : 0;
+        const size_t identifierLength =
+            at + kFixedBytes <= sectorEnd ? byteAt(bytes, at + iso::kRecordIdentifierLength) : 0;
         if (length < kFixedBytes || at + length > sectorEnd ||
             kFixedBytes + identifierLength > length) {
             at = sectorEnd;
@@ -32,9 +36,10 @@ std::optional<std::vector<FolderRecord>> folderRecords(std::string_view bytes, s
         const std::string_view record = bytes.substr(at, length);
         FolderRecord parsed;
         parsed.identifier = record.substr(kFixedBytes, identifierLength);
-        parsed.flags = byteAt(record, 25);
-        parsed.lsn = iso::le32(record, 2) + byteAt(record, 1);
-        parsed.size = iso::le32(record, 10);
+        parsed.flags = byteAt(record, iso::kRecordFlags);
+        const iso::Extent extent = recordExtent(record);
+        parsed.lsn = extent.lsn;
+        parsed.size = extent.size;
         // An identifier of even length is followed by a padding byte.
         const size_t systemUse =
             std::min(length, kFixedBytes + identifierLength + (identifierLength % 2 == 0 ? 1 : 0));

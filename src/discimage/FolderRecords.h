@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discimage/IsoBytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,12 +24,17 @@ struct FolderRecord {
     // entries.
     std::string_view systemUse;
 
-    bool folder() const { return (flags & 0x02) != 0; }
+    bool folder() const { return (flags & iso::kFlagFolder) != 0; }
     // The file goes on in the next record (a file of several extents).
-    bool continues() const { return (flags & 0x80) != 0; }
+    bool continues() const { return (flags & iso::kFlagContinues) != 0; }
     bool self() const { return identifier.size() == 1 && identifier[0] == '\0'; }
     bool parent() const { return identifier.size() == 1 && identifier[0] == '\1'; }
 };
+
+// Where a directory record's data starts (after its extended attribute
+// record, which comes first in its extent) and how many bytes it holds. The
+// caller has checked that the record's fixed part lies inside `record`.
+iso::Extent recordExtent(std::string_view record);
 
 // The records of a folder's extent, in the order they are written. A record
 // never crosses a sector; a zero length byte ends the records of its sector,

@@ -1,10 +1,11 @@
 #include "discimage/ImageSource.h"
 
 #include "common/Error.h"
-#include "common/Text.h"
 #include "discimage/BesideFiles.h"
+#include "discimage/CdLayout.h"
 #include "discimage/CdioLog.h"
 #include "discimage/CueSheet.h"
+#include "discimage/ImageKinds.h"
 #include "discimage/RawTrackPlace.h"
 #include "discimage/RootInPlace.h"
 #include "discimage/TocSheet.h"
@@ -30,14 +31,6 @@ namespace {
 // How far into a raw CD image without a cue sheet the first volume
 // descriptor may lie: a sector's header and sync, with room to spare.
 constexpr uint16_t kRawImageFuzz = 64;
-// The primary volume descriptor, and its volume identifier.
-constexpr uint32_t kVolumeDescriptorSector = 16;
-constexpr size_t kVolumeIdOffset = 40;
-constexpr size_t kVolumeIdBytes = 32;
-// The pregap a track after the first commonly has, and a rip may store.
-constexpr uint32_t kStoredPregap = 150;
-// A raw sector's sync pattern and header, which give its disc address.
-constexpr uint32_t kRawHeaderBytes = 16;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
 constexpr size_t kMaxSheetRead = (1u << 20) + 1;
@@ -46,13 +39,6 @@ std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
         text.pop_back();
     return text;
-}
-
-std::string lowerExtension(const fs::path& file) {
-    std::string extension = file.extension().string();
-    for (char& c : extension)
-        c = lowerCase1252(c);
-    return extension;
 }
 
 uint64_t fileLength(const fs::path& file) {
@@ -81,8 +67,9 @@ std::unique_ptr<ImageSource> openIsoFile(const fs::path& image, bool raw) {
 // Whether the track's sector 16 is a primary volume descriptor: type 1,
 // then the standard's identifier.
 bool holdsVolume(const TrackReader& track) {
-    std::string descriptor(ISO_BLOCKSIZE, '\0');
-    return track.read(uint32_t(track.address()) + kVolumeDescriptorSector, 1, descriptor.data()) &&
+    std::string descriptor(iso::kSectorBytes, '\0');
+    return track.read(uint32_t(track.address()) + iso::kVolumeDescriptorSector, 1,
+                      descriptor.data()) &&
            descriptor[0] == 1 && descriptor.compare(1, 5, "CD001") == 0;
 }
 
@@ -104,13 +91,13 @@ std::string sheetText(const fs::path& sheet) {
 // alone, wherever it lies). Each but 0 only when the sheet or sectors give
 // it.
 std::vector<uint64_t> candidateAddresses(const fs::path& file, const DataTrackPlace& place) {
-    const bool rawHeaders = place.layout.payloadOffset >= kRawHeaderBytes;
+    const bool rawHeaders = place.layout.payloadOffset >= cd::kRawHeaderBytes;
     std::vector<uint64_t> addresses;
     for (const std::optional<uint64_t> address :
          {std::optional<uint64_t>(place.address), place.unmarkedSessionAddress,
           rawHeaders ? rawSectorAddress(file, place.offset) : std::nullopt}) {
         // The volume descriptors must have a sector number too.
-        if (address && *address > 0 && *address <= UINT32_MAX - kVolumeDescriptorSector &&
+        if (address && *address > 0 && *address <= UINT32_MAX - iso::kVolumeDescriptorSector &&
             std::find(addresses.begin(), addresses.end(), *address) == addresses.end())
             addresses.push_back(*address);
     }
@@ -174,7 +161,7 @@ std::unique_ptr<ImageSource> openRawSectors(const fs::path& image) {
         if (track && holdsVolume(*track))
             return std::make_unique<ImageSource>(std::move(track), true);
     } else if (place) {
-        for (const uint64_t pregap : {uint64_t(0), uint64_t(kStoredPregap)}) {
+        for (const uint64_t pregap : {uint64_t(0), uint64_t(cd::kPregapSectors)}) {
             DataTrackPlace candidate = *place;
             candidate.offset += pregap * candidate.layout.sectorBytes;
             candidate.address += pregap;
@@ -247,24 +234,33 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
     // image beside it. A .bin goes to its cue sheet when one lies beside it,
     // else it is read as raw sectors; anything else is first read as
     // 2048-byte sectors.
-    const std::string extension = lowerExtension(image);
     std::unique_ptr<ImageSource> source;
-    if (extension == ".cue") {
+    switch (imageReaderFor(image)) {
+    case ImageReader::CueSheet:
         source = openSheetImage(image, cueSheetDataTrack);
-    } else if (extension == ".toc") {
+        break;
+    case ImageReader::TocSheet:
         source = openSheetImage(
             image, [](std::string_view sheet, const FileBytes&) { return tocDataTrack(sheet); });
-    } else if (extension == ".nrg") {
+        break;
+    case ImageReader::Nrg:
         source = openNrgImage(image);
-    } else if (extension == ".ccd" || extension == ".mds") {
-        source = openImageBeside(image, extension == ".ccd");
-    } else if (extension == ".bin") {
-        const auto cue = sameNameBeside(image, ".cue");
-        source = cue ? openSheetImage(*cue, cueSheetDataTrack) : openRawSectors(image);
-    } else {
+        break;
+    case ImageReader::CloneCdControl:
+    case ImageReader::AlcoholDescriptor:
+        source = openImageBeside(image, imageReaderFor(image) == ImageReader::CloneCdControl);
+        break;
+    case ImageReader::RawSectorsOrCueBeside:
+        if (const auto cue = sameNameBeside(image, ".cue"))
+            source = openSheetImage(*cue, cueSheetDataTrack);
+        else
+            source = openRawSectors(image);
+        break;
+    case ImageReader::IsoOrRawSectors:
         source = openIsoFile(image, false);
         if (!source)
             source = openRawSectors(image);
+        break;
     }
     if (!source)
         notAnImage(image, "it holds no ISO 9660 file system");
@@ -282,10 +278,10 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
 ImageSource::ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst)
     : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)),
       dataTrackFirst_(dataTrackFirst) {
-    std::string descriptor(ISO_BLOCKSIZE, '\0');
-    if (track_->read(volumeStart() + kVolumeDescriptorSector, 1, descriptor.data()))
+    std::string descriptor(iso::kSectorBytes, '\0');
+    if (track_->read(volumeStart() + iso::kVolumeDescriptorSector, 1, descriptor.data()))
         volumeIdentifier_ =
-            withoutTrailingBlanks(descriptor.substr(kVolumeIdOffset, kVolumeIdBytes));
+            withoutTrailingBlanks(descriptor.substr(iso::kVolumeIdOffset, iso::kVolumeIdBytes));
 }
 
 ImageSource::~ImageSource() {
@@ -302,7 +298,7 @@ uint32_t ImageSource::volumeStart() const {
 }
 
 uint64_t ImageSource::sectorLimit() const {
-    return track_ ? track_->address() + track_->sectors() : length_ / ISO_BLOCKSIZE;
+    return track_ ? track_->address() + track_->sectors() : length_ / iso::kSectorBytes;
 }
 
 bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {
@@ -312,8 +308,8 @@ bool ImageSource::readSectors(uint32_t lsn, uint32_t count, char* out) const {
     // parity included, so those are read one at a time.
     const uint32_t step = raw_ ? 1 : count;
     for (uint32_t done = 0; done < count; done += step) {
-        const long wanted = long(step) * ISO_BLOCKSIZE;
-        if (iso9660_iso_seek_read(iso_, out + size_t(done) * ISO_BLOCKSIZE, lsn + done, step) !=
+        const long wanted = long(step) * iso::kSectorBytes;
+        if (iso9660_iso_seek_read(iso_, out + size_t(done) * iso::kSectorBytes, lsn + done, step) !=
             wanted)
             return false;
     }

@@ -16,17 +16,11 @@ namespace quendra {
 
 namespace {
 
-// No folder of a CD is anywhere near this long.
-constexpr uint32_t kMaxFolderBytes = 16u << 20;
-// Far more than the 50,000 files a cover disc's largest folder might hold.
-constexpr size_t kMaxRecordsPerFolder = 200000;
-// A CD holds at most some 330,000 files of one sector each.
-constexpr size_t kMaxEntries = 500000;
-// Rock Ridge keeps deep folders where they belong; paths of a disc end long
-// before this.
-constexpr uint16_t kMaxDepth = 64;
-// A sector holds at most this many records of 34 bytes.
-constexpr size_t kRecordsPerSector = iso::kSectorBytes / 34;
+using iso::kMaxDepth;
+using iso::kMaxEntries;
+using iso::kMaxFolderBytes;
+using iso::kMaxRecordsPerFolder;
+using iso::kRecordsPerSector;
 
 [[noreturn]] void notAnImage(const std::string& image, const std::string& why) {
     throw Error(image + " is not a disc image: " + why);

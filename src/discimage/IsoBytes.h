@@ -1,12 +1,11 @@
 #pragma once
 
+#include "discimage/CdLayout.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace quendra::iso {
-
-// Every on-disc structure of the file system is addressed in these.
-constexpr uint32_t kSectorBytes = 2048;
 
 // A run of sectors holding a file's bytes or a folder's records.
 struct Extent {
@@ -25,8 +24,10 @@ inline uint32_t le32(std::string_view bytes, size_t at) {
            uint32_t(byteAt(bytes, at + 2)) << 16 | uint32_t(byteAt(bytes, at + 3)) << 24;
 }
 
-inline uint64_t sectorsFor(uint64_t bytes) {
-    return (bytes + kSectorBytes - 1) / kSectorBytes;
+// The big-endian 32-bit field of a path table's big-endian copy.
+inline uint32_t be32(std::string_view bytes, size_t at) {
+    return uint32_t(byteAt(bytes, at)) << 24 | uint32_t(byteAt(bytes, at + 1)) << 16 |
+           uint32_t(byteAt(bytes, at + 2)) << 8 | uint32_t(byteAt(bytes, at + 3));
 }
 
 } // namespace quendra::iso

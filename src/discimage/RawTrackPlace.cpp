@@ -1,6 +1,7 @@
 #include "discimage/RawTrackPlace.h"
 
 #include "common/Error.h"
+#include "discimage/CdLayout.h"
 
 #include <array>
 #include <cstring>
@@ -10,9 +11,6 @@ namespace quendra {
 
 namespace {
 
-constexpr uint32_t kRawSectorBytes = 2352;
-// The first track's first sector lies two seconds into the disc.
-constexpr uint32_t kFirstTrackAddress = 150;
 // How many sectors after the first must agree on the stride: a few, so that
 // one damaged sector does not decide it.
 constexpr uint32_t kSectorsChecked = 4;
@@ -33,9 +31,10 @@ struct Header {
 // The header of the raw mode 1 or mode 2 sector starting at byte `at`, or
 // nothing when no such sector starts there.
 std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
-    std::array<uint8_t, 16> head{};
+    std::array<uint8_t, cd::kRawHeaderBytes> head{};
     in.clear();
-    if (!in.seekg(std::streamoff(at)) || !in.read(reinterpret_cast<char*>(head.data()), 16))
+    if (!in.seekg(std::streamoff(at)) ||
+        !in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size())))
         return std::nullopt;
     if (std::memcmp(head.data(), kSync.data(), kSync.size()) != 0)
         return std::nullopt;
@@ -43,9 +42,11 @@ std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
     const auto second = fromBcd(head[13]);
     const auto frame = fromBcd(head[14]);
     const uint8_t mode = head[15];
-    if (!minute || !second || !frame || *second >= 60 || *frame >= 75 || (mode != 1 && mode != 2))
+    const auto time =
+        minute && second && frame ? cd::framesOf(*minute, *second, *frame) : std::nullopt;
+    if (!time || (mode != 1 && mode != 2))
         return std::nullopt;
-    return Header{(*minute * 60 + *second) * 75 + *frame, mode};
+    return Header{uint32_t(*time), mode};
 }
 
 // How many of the sectors after the first start where sectors of `stride`
@@ -65,9 +66,7 @@ uint32_t sectorsFollowing(std::ifstream& in, const Header& first, uint32_t strid
 std::optional<uint64_t> rawSectorAddress(const std::filesystem::path& file, uint64_t at) {
     std::ifstream in(file, std::ios::binary);
     const auto header = headerAt(in, at);
-    if (!header || header->address < kFirstTrackAddress)
-        return std::nullopt;
-    return header->address - kFirstTrackAddress;
+    return header ? cd::sectorOfTime(header->address) : std::nullopt;
 }
 
 std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
@@ -75,22 +74,26 @@ std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {
     const auto first = headerAt(in, 0);
     if (!first)
         return std::nullopt;
-    const uint32_t plain = sectorsFollowing(in, *first, kRawSectorBytes);
-    const uint32_t withSub = sectorsFollowing(in, *first, kRawSectorBytes + kSubchannelBytes);
+    const uint32_t plain = sectorsFollowing(in, *first, cd::kRawSectorBytes);
+    const uint32_t withSub =
+        sectorsFollowing(in, *first, cd::kRawSectorBytes + cd::kSubchannelBytes);
     if (plain > 0 && withSub > 0)
         throw Error("its raw sectors follow each other both every 2352 bytes and every 2448 "
                     "bytes (with subchannel)");
     // A file of a single sector, or whose next sectors are damaged, is read
     // as the common layout.
-    const SectorLayout layout = first->mode == 1 ? SectorLayout{2352, 16} : SectorLayout{2352, 24};
+    const SectorLayout layout =
+        first->mode == 1
+            ? SectorLayout{cd::kRawSectorBytes, cd::kRawHeaderBytes}
+            : SectorLayout{cd::kRawSectorBytes, cd::kRawHeaderBytes + cd::kXaSubheaderBytes};
     DataTrackPlace place;
     place.file = file.filename().string();
     place.layout = withSub > 0 ? withSubchannel(layout) : layout;
-    place.first = first->address <= kFirstTrackAddress;
+    place.first = first->address <= cd::kPregapSectors;
     if (place.first)
-        place.offset = uint64_t(kFirstTrackAddress - first->address) * place.layout.sectorBytes;
+        place.offset = uint64_t(cd::kPregapSectors - first->address) * place.layout.sectorBytes;
     else
-        place.address = first->address - kFirstTrackAddress;
+        place.address = first->address - cd::kPregapSectors;
     return place;
 }
 

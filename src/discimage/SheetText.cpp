@@ -70,6 +70,32 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
+std::optional<uint64_t> sheetNumber(std::string_view text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    return value;
+}
+
+std::optional<uint64_t> sheetFrames(std::string_view text) {
+    constexpr size_t kPartDigits = 4;
+    const size_t first = text.find(':');
+    const size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const auto minutes = sheetNumber(text.substr(0, first), kPartDigits);
+    const auto seconds = sheetNumber(text.substr(first + 1, second - first - 1), kPartDigits);
+    const auto frames = sheetNumber(text.substr(second + 1), kPartDigits);
+    if (!minutes || !seconds || !frames)
+        return std::nullopt;
+    return cd::framesOf(*minutes, *seconds, *frames);
+}
+
 const TrackMode* modeNamed(std::span<const TrackMode> modes, std::string_view name) {
     for (const TrackMode& mode : modes)
         if (sameText(mode.name, name))

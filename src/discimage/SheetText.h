@@ -2,6 +2,8 @@
 
 #include "discimage/DataTrack.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,13 @@ std::vector<std::string_view> sheetLines(std::string_view sheet, std::string_vie
 std::vector<std::string_view> splitWords(std::string_view line);
 
 std::string_view trimBlanks(std::string_view text);
+
+// A plain number of at most `maxDigits` digits, or nothing.
+std::optional<uint64_t> sheetNumber(std::string_view text, size_t maxDigits = 12);
+
+// A time written mm:ss:ff (one to four digits each) as a count of frames,
+// or nothing when it is not one or lies out of range.
+std::optional<uint64_t> sheetFrames(std::string_view text);
 
 // A track mode as a sheet spells it, and how its sectors are stored.
 struct TrackMode {

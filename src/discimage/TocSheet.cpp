@@ -14,15 +14,15 @@ namespace quendra {
 namespace {
 
 constexpr std::array<TrackMode, 9> kModes{{
-    {"AUDIO", {2352, 0}, false},
-    {"MODE0", {2336, 0}, false},
-    {"MODE1", {2048, 0}, true},
-    {"MODE1_RAW", {2352, 16}, true},
-    {"MODE2", {2336, 8}, true},
-    {"MODE2_FORM1", {2048, 0}, true},
-    {"MODE2_FORM2", {2324, 0}, false},
-    {"MODE2_FORM_MIX", {2336, 8}, true},
-    {"MODE2_RAW", {2352, 24}, true},
+    {"AUDIO", {cd::kRawSectorBytes, 0}, false},
+    {"MODE0", {cd::kMode2SectorBytes, 0}, false},
+    {"MODE1", {iso::kSectorBytes, 0}, true},
+    {"MODE1_RAW", {cd::kRawSectorBytes, cd::kRawHeaderBytes}, true},
+    {"MODE2", {cd::kMode2SectorBytes, cd::kXaSubheaderBytes}, true},
+    {"MODE2_FORM1", {iso::kSectorBytes, 0}, true},
+    {"MODE2_FORM2", {cd::kXaForm2Bytes, 0}, false},
+    {"MODE2_FORM_MIX", {cd::kMode2SectorBytes, cd::kXaSubheaderBytes}, true},
+    {"MODE2_RAW", {cd::kRawSectorBytes, cd::kRawHeaderBytes + cd::kXaSubheaderBytes}, true},
 }};
 
 // What a TRACK may store after each sector's data: the R to W subchannels,
@@ -88,18 +88,6 @@ std::vector<std::string> tocWords(std::string_view sheet) {
     return words;
 }
 
-std::optional<uint64_t> plainNumber(std::string_view text) {
-    if (text.empty() || text.size() > 12)
-        return std::nullopt;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return value;
-}
-
 // A length or position: mm:ss:ff in sectors, or a plain number of the
 // file's own units.
 struct Amount {
@@ -108,20 +96,12 @@ struct Amount {
 };
 
 std::optional<Amount> amount(std::string_view text) {
-    const size_t first = text.find(':');
-    if (first == std::string_view::npos) {
-        const auto number = plainNumber(text);
+    if (text.find(':') == std::string_view::npos) {
+        const auto number = sheetNumber(text);
         return number ? std::optional<Amount>({*number, false}) : std::nullopt;
     }
-    const size_t second = text.find(':', first + 1);
-    if (second == std::string_view::npos)
-        return std::nullopt;
-    const auto minutes = plainNumber(text.substr(0, first));
-    const auto seconds = plainNumber(text.substr(first + 1, second - first - 1));
-    const auto frames = plainNumber(text.substr(second + 1));
-    if (!minutes || !seconds || !frames || *minutes > 9999 || *seconds >= 60 || *frames >= 75)
-        return std::nullopt;
-    return Amount{(*minutes * 60 + *seconds) * 75 + *frames, true};
+    const auto frames = sheetFrames(text);
+    return frames ? std::optional<Amount>({*frames, true}) : std::nullopt;
 }
 
 bool quoted(const std::string& word) {
@@ -186,7 +166,7 @@ DataTrackPlace tocDataTrack(std::string_view sheet) {
             std::optional<uint64_t> start =
                 dataFile ? nextByte.emplace(name, 0).first->second : std::optional<uint64_t>(0);
             if (next().starts_with('#')) {
-                start = plainNumber(std::string_view(next()).substr(1));
+                start = sheetNumber(std::string_view(next()).substr(1));
                 if (!start)
                     bad("has an offset it cannot read");
                 ++i;

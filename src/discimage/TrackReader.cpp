@@ -1,5 +1,7 @@
 #include "discimage/TrackReader.h"
 
+#include "discimage/CdLayout.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +11,7 @@ namespace quendra {
 
 namespace {
 
-constexpr uint32_t kUserBytes = 2048;
+constexpr uint32_t kUserBytes = iso::kSectorBytes;
 
 bool readWhole(int fd, char* out, size_t bytes, uint64_t at) {
     while (bytes > 0) {

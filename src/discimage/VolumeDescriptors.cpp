@@ -1,7 +1,7 @@
 #include "discimage/VolumeDescriptors.h"
 
+#include "discimage/FolderRecords.h"
 #include "discimage/ImageSource.h"
-#include "discimage/IsoBytes.h"
 
 #include <string>
 
@@ -9,26 +9,13 @@ namespace quendra {
 
 namespace {
 
-constexpr uint32_t kFirstDescriptor = 16;
-// A disc has a handful of descriptors; a set without a terminator ends here.
-constexpr uint32_t kMaxDescriptors = 64;
-
 constexpr uint8_t kPrimary = 1;
 constexpr uint8_t kSupplementary = 2;
 constexpr uint8_t kTerminator = 255;
 
-// The root folder's record inside a primary or supplementary descriptor.
-constexpr size_t kRootRecord = 156;
-// The escape sequences naming the character set of a supplementary one.
-constexpr size_t kEscapes = 88;
-
-iso::Extent rootOf(std::string_view descriptor) {
-    return {iso::le32(descriptor, kRootRecord + 2), iso::le32(descriptor, kRootRecord + 10)};
-}
-
 // Joliet's escape sequences "%/@", "%/C" and "%/E" name UCS-2 levels 1 to 3.
 bool namesJoliet(std::string_view descriptor) {
-    const std::string_view escapes = descriptor.substr(kEscapes, 32);
+    const std::string_view escapes = descriptor.substr(iso::kEscapesOffset, iso::kEscapesBytes);
     for (const char level : {'@', 'C', 'E'})
         if (escapes.find(std::string{'%', '/', level}) != std::string_view::npos)
             return true;
@@ -37,12 +24,17 @@ bool namesJoliet(std::string_view descriptor) {
 
 } // namespace
 
+iso::Extent descriptorRoot(std::string_view descriptor) {
+    return recordExtent(descriptor.substr(iso::kRootRecordOffset));
+}
+
 std::optional<VolumeDescriptors> readVolumeDescriptors(const ImageSource& source) {
     std::optional<iso::Extent> primary;
     std::optional<iso::Extent> joliet;
     std::string sector(iso::kSectorBytes, '\0');
-    for (uint32_t n = 0; n < kMaxDescriptors; ++n) {
-        if (!source.readSectors(source.volumeStart() + kFirstDescriptor + n, 1, sector.data()))
+    for (uint32_t n = 0; n < iso::kMaxVolumeDescriptors; ++n) {
+        if (!source.readSectors(source.volumeStart() + iso::kVolumeDescriptorSector + n, 1,
+                                sector.data()))
             break;
         const std::string_view descriptor = sector;
         if (descriptor.substr(1, 5) != "CD001")
@@ -51,9 +43,9 @@ std::optional<VolumeDescriptors> readVolumeDescriptors(const ImageSource& source
         if (type == kTerminator)
             break;
         if (type == kPrimary && !primary)
-            primary = rootOf(descriptor);
+            primary = descriptorRoot(descriptor);
         else if (type == kSupplementary && !joliet && namesJoliet(descriptor))
-            joliet = rootOf(descriptor);
+            joliet = descriptorRoot(descriptor);
     }
     if (!primary)
         return std::nullopt;

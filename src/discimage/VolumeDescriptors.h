@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace quendra {
 
@@ -16,6 +17,10 @@ struct VolumeDescriptors {
     // The tree of Joliet names, when the image has one.
     std::optional<iso::Extent> jolietRoot;
 };
+
+// The extent of the root folder a primary or supplementary volume
+// descriptor (a whole sector) names.
+iso::Extent descriptorRoot(std::string_view descriptor);
 
 // Reads the volume descriptors from the data track's sector 16 up to their
 // terminator.

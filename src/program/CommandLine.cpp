@@ -1,5 +1,7 @@
 #include "program/CommandLine.h"
 
+#include "discimage/ImageKinds.h"
+
 #include <charconv>
 
 namespace quendra {
@@ -113,9 +115,10 @@ std::string usageText() {
        quendra check [DISC]
        quendra titles [--json] DISC...
 Shows the menu of a magazine cover disc: DISC is the disc's folder or mount
-point (the folder holding "engine"), or a disc image (.iso, or .cue with its
-.bin; also .nrg and .toc) opened without mounting it. Without DISC, a cover
-disc mounted on this machine, else the built-in demo disc. Programs of an
+point (the folder holding "engine"), or a disc image ()" +
+           imageExtensionsText() + R"() opened
+without mounting it. Without DISC, a cover disc mounted on this machine, else
+the built-in demo disc. Programs of an
 image are copied to ~/.cache/quendra (or $XDG_CACHE_HOME/quendra) before
 they start.
 

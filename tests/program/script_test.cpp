@@ -1,3 +1,4 @@
+#include "discimage/ImageKinds.h"
 #include "program/CommandLine.h"
 #include "program/EffectLog.h"
 #include "program/Script.h"
@@ -92,6 +93,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o.textSmoothing, TextSmoothing::None);
     EXPECT_EQ(parseCommandLine({"--smooth-text", "d"}).textSmoothing, TextSmoothing::Grey);
     EXPECT_NE(usageText().find("--smooth-text"), std::string::npos);
+    // The help names every kind of image the reader opens.
+    EXPECT_NE(usageText().find(imageExtensionsText()), std::string::npos);
 
     for (auto args : std::vector<std::vector<std::string>>{
              {"--scale", "0"}, {"--fps"}, {"--bogus"}, {"a", "b"}, {"--headless"}}) {

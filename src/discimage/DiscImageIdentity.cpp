@@ -1,5 +1,6 @@
 #include "discimage/DiscImage.h"
 #include "discimage/ImageSource.h"
+#include "discimage/IsoBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,27 +9,10 @@ namespace quendra {
 
 namespace {
 
-constexpr uint32_t kSectorBytes = 2048;
-constexpr uint32_t kFirstDescriptor = 16;
-// A descriptor set is a handful of sectors; a longer run is damaged.
-constexpr uint32_t kMaxDescriptors = 64;
-// Far beyond any CD's path table or folders, so a damaged record claiming
-// more costs no more than this.
-constexpr uint32_t kMaxPathTableBytes = 8u << 20;
-constexpr uint64_t kMaxFolderBytes = 16u << 20;
+using iso::kSectorBytes;
 // All path tables and folders read for one identity, however many a damaged
 // image claims.
 constexpr uint64_t kMaxIdentityBytes = 64u << 20;
-
-uint32_t littleEndian32(const char* at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint32_t bigEndian32(const char* at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24;
-}
 
 void appendNumber(std::string& out, uint64_t value) {
     for (int i = 0; i < 8; ++i)
@@ -39,7 +23,7 @@ void appendNumber(std::string& out, uint64_t value) {
 // lie past the image's end, cannot be read, or would pass `budget` (which
 // they are taken from).
 std::string readExtent(const ImageSource& source, uint32_t lsn, uint64_t bytes, uint64_t& budget) {
-    const uint64_t sectors = (bytes + kSectorBytes - 1) / kSectorBytes;
+    const uint64_t sectors = iso::sectorsFor(bytes);
     if (sectors == 0 || uint64_t(lsn) + sectors > source.sectorLimit() ||
         sectors * kSectorBytes > budget)
         return {};
@@ -58,7 +42,7 @@ std::vector<uint32_t> folderExtents(const std::string& table) {
         const size_t nameLength = static_cast<unsigned char>(table[at]);
         if (nameLength == 0)
             break;
-        extents.push_back(littleEndian32(&table[at + 2]));
+        extents.push_back(iso::le32(table, at + 2));
         at += 8 + nameLength + (nameLength % 2);
     }
     return extents;
@@ -67,9 +51,9 @@ std::vector<uint32_t> folderExtents(const std::string& table) {
 // A folder's records: its first record ("." itself) gives its length.
 void appendFolder(std::string& out, const ImageSource& source, uint32_t lsn, uint64_t& budget) {
     const std::string first = readExtent(source, lsn, kSectorBytes, budget);
-    if (first.empty() || static_cast<unsigned char>(first[0]) < 34)
+    if (first.empty() || iso::byteAt(first, 0) <= iso::kRecordFixedBytes)
         return;
-    const uint64_t size = std::min<uint64_t>(littleEndian32(&first[10]), kMaxFolderBytes);
+    const uint64_t size = std::min(iso::le32(first, iso::kRecordSize), iso::kMaxFolderBytes);
     appendNumber(out, lsn);
     out += readExtent(source, lsn, size, budget);
 }
@@ -83,9 +67,10 @@ std::string DiscImage::identity() const {
     out += source_->volumeIdentifier();
     uint64_t budget = kMaxIdentityBytes;
     std::vector<std::string> descriptors;
-    for (uint32_t n = 0; n < kMaxDescriptors; ++n) {
-        std::string sector = readExtent(*source_, source_->volumeStart() + kFirstDescriptor + n,
-                                        kSectorBytes, budget);
+    for (uint32_t n = 0; n < iso::kMaxVolumeDescriptors; ++n) {
+        std::string sector =
+            readExtent(*source_, source_->volumeStart() + iso::kVolumeDescriptorSector + n,
+                       kSectorBytes, budget);
         if (sector.empty() || sector.compare(1, 5, "CD001") != 0)
             break;
         const unsigned char type = static_cast<unsigned char>(sector[0]);
@@ -99,11 +84,12 @@ std::string DiscImage::identity() const {
         const unsigned char type = static_cast<unsigned char>(descriptor[0]);
         if (type != 1 && type != 2)
             continue;
-        const uint32_t size = std::min(littleEndian32(&descriptor[132]), kMaxPathTableBytes);
+        const uint32_t size =
+            std::min(iso::le32(descriptor, iso::kPathTableBytesOffset), iso::kMaxPathTableBytes);
         const std::string little =
-            readExtent(*source_, littleEndian32(&descriptor[140]), size, budget);
+            readExtent(*source_, iso::le32(descriptor, iso::kLittlePathTableOffset), size, budget);
         out += little;
-        out += readExtent(*source_, bigEndian32(&descriptor[148]), size, budget);
+        out += readExtent(*source_, iso::be32(descriptor, iso::kBigPathTableOffset), size, budget);
         if (type == 1)
             folders = folderExtents(little);
     }
