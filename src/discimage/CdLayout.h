@@ -61,10 +61,6 @@ constexpr std::optional<uint64_t> sectorOfTime(uint64_t frames) {
     return frames - kPregapSectors;
 }
 
-constexpr Msf timeOfSector(uint64_t sector) {
-    return msfOf(sector + kPregapSectors);
-}
-
 } // namespace quendra::cd
 
 namespace quendra::iso {

@@ -79,10 +79,10 @@ namespace {
 std::array<uint8_t, kRawBytes> startSector(int32_t lba, uint8_t mode) {
     std::array<uint8_t, kRawBytes> sector{};
     std::fill(sector.begin() + 1, sector.begin() + 11, uint8_t(0xFF));
-    const uint32_t address = uint32_t(lba + int32_t(kLeadInSectors));
-    sector[kHeaderOffset] = bcd(address / (60 * 75));
-    sector[kHeaderOffset + 1] = bcd((address / 75) % 60);
-    sector[kHeaderOffset + 2] = bcd(address % 75);
+    const cd::Msf time = cd::msfOf(uint32_t(lba + int32_t(kLeadInSectors)));
+    sector[kHeaderOffset] = bcd(time.minutes);
+    sector[kHeaderOffset + 1] = bcd(time.seconds);
+    sector[kHeaderOffset + 2] = bcd(time.frames);
     sector[kHeaderOffset + 3] = mode;
     return sector;
 }
@@ -139,9 +139,10 @@ std::array<uint8_t, kSubchannelBytes> subchannel(int32_t lba, uint8_t track, int
                                                  bool data) {
     const bool pregap = lba < trackStart;
     const auto msf = [](uint32_t frames, uint8_t* to) {
-        to[0] = bcd(frames / (60 * 75));
-        to[1] = bcd((frames / 75) % 60);
-        to[2] = bcd(frames % 75);
+        const cd::Msf time = cd::msfOf(frames);
+        to[0] = bcd(time.minutes);
+        to[1] = bcd(time.seconds);
+        to[2] = bcd(time.frames);
     };
     std::array<uint8_t, 12> q{};
     // Control: a data track, or two-channel audio; copying not permitted.

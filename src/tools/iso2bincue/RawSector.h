@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discimage/CdLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -7,10 +9,10 @@
 
 namespace quendra::rawsector {
 
-constexpr size_t kUserBytes = 2048;
-constexpr size_t kRawBytes = 2352;
+constexpr size_t kUserBytes = iso::kSectorBytes;
+constexpr size_t kRawBytes = cd::kRawSectorBytes;
 // A disc's first data sector lies two seconds (150 sectors) into the track.
-constexpr uint32_t kLeadInSectors = 150;
+constexpr uint32_t kLeadInSectors = cd::kPregapSectors;
 
 // The CD-ROM error detection code: a CRC-32 (polynomial 0x8001801B, bits
 // taken least significant first, no inversion).
@@ -36,7 +38,7 @@ std::array<uint8_t, kRawBytes> mode2Form1Sector(int32_t lba,
 // down in the pregap), a zero, the time on the disc, and the CRC of those
 // ten bytes; R to W are zero. `track` and `trackStart` (the sector address
 // of its INDEX 01) name the sector's track.
-constexpr size_t kSubchannelBytes = 96;
+constexpr size_t kSubchannelBytes = cd::kSubchannelBytes;
 std::array<uint8_t, kSubchannelBytes> subchannel(int32_t lba, uint8_t track, int32_t trackStart,
                                                  bool data);
 

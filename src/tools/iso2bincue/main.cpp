@@ -47,17 +47,16 @@ struct Options {
     std::vector<std::string> files;
 };
 
-constexpr int kFramesPerSecond = 75;
-constexpr int kAudioPregap = 2 * kFramesPerSecond;
-constexpr int kAudioSectors = 2 * kFramesPerSecond;
+constexpr int kAudioPregap = quendra::cd::kPregapSectors;
+constexpr int kAudioSectors = 2 * quendra::cd::kFramesPerSecond;
 constexpr int kSamplesPerSector = 588;
 // Far more than any gap between sessions.
 constexpr int kMaxSessionGap = 100000;
 
 std::string msf(int frames) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", frames / (60 * kFramesPerSecond),
-                  (frames / kFramesPerSecond) % 60, frames % kFramesPerSecond);
+    const quendra::cd::Msf time = quendra::cd::msfOf(uint32_t(frames));
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", time.minutes, time.seconds, time.frames);
     return text;
 }
 
