@@ -10,7 +10,9 @@ namespace quendra {
 namespace {
 
 std::string readme() {
-    const auto path = std::filesystem::path(QUENDRA_TESTDATA) / "../../../README.md";
+    // The test data folder need not exist, so the path is shortened by name.
+    const auto path =
+        (std::filesystem::path(QUENDRA_TESTDATA) / "../../../README.md").lexically_normal();
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
