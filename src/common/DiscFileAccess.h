@@ -25,6 +25,10 @@ struct DiscEntry {
     // A file of a disc image whose bytes lie, at least in part, past the end
     // of the image (one cut short): it is listed but cannot be read.
     bool pastImageEnd = false;
+    // A file or folder of a folder disc that lies outside the disc once its
+    // symbolic links and ".." are followed (a drive of the drive map counts as
+    // a disc of its own): it is found and listed, but never read.
+    bool outsideDisc = false;
 };
 
 // Every read of a disc's files goes through this, whether the disc is a folder
@@ -41,7 +45,8 @@ class DiscFileAccess {
     virtual std::optional<DiscEntry> find(std::string_view spelled) const = 0;
 
     // The whole file the path names. Throws Error "Cannot open file %s" with
-    // the name as spelled when there is no such file or it cannot be read.
+    // the name as spelled when there is no such file or it cannot be read, and
+    // the refusal of messages::outsideDisc for a file outside the disc.
     virtual std::string readFile(std::string_view spelled) const = 0;
 
     // The file's first `count` bytes, or all of it when it is shorter. Throws
@@ -51,7 +56,8 @@ class DiscFileAccess {
 
     // The entries of the folder the path names ("" is the disc root), sorted
     // by name. Throws Error "Cannot open file %s" when the path names no
-    // folder or the folder cannot be read.
+    // folder or the folder cannot be read; refuses one outside the disc as
+    // readFile does.
     virtual std::vector<DiscEntry> listFolder(std::string_view spelled) const = 0;
 
     // The folder of this machine that is the disc root, when the disc is one;

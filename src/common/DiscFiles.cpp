@@ -26,13 +26,6 @@ std::string readFileBytes(const fs::path& file, std::string_view nameForErrors) 
     return bytes;
 }
 
-std::string readDiscFile(const DiscPaths& paths, std::string_view spelled) {
-    auto file = paths.resolveExisting(spelled);
-    if (!file)
-        throw Error(messages::cannotOpenFile(spelled));
-    return readFileBytes(*file, spelled);
-}
-
 namespace {
 
 // mkostemp's template: the letters it replaces.

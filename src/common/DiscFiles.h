@@ -8,10 +8,6 @@
 
 namespace quendra {
 
-// Reads the whole file a disc path names. The error names the file as it was
-// spelled: "Cannot open file %s".
-std::string readDiscFile(const DiscPaths& paths, std::string_view spelled);
-
 // Replaces the file a disc path names with `bytes`: written to a temporary file
 // in the same folder, flushed, then renamed over the old one, so a failed or
 // interrupted write never leaves a truncated file. A symbolic link is written
@@ -31,8 +27,10 @@ void writeDiscFileSafely(const DiscFileAccess& disc, std::string_view spelled,
 // is read through the disc file access from after that text.
 std::string currentDirectoryText(const DiscFileAccess& disc);
 
-// The same two steps on a plain path of this machine.
+// Reads the whole of a plain file of this machine: "Cannot open file %s" with
+// `nameForErrors` when it is no file or cannot be read.
 std::string readFileBytes(const std::filesystem::path& file, std::string_view nameForErrors);
+// Writes a plain file of this machine as writeDiscFileSafely does.
 void writeFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      std::string_view nameForErrors);
 

@@ -59,6 +59,18 @@ PathSteps walkPath(std::string_view path) {
     return steps;
 }
 
+bool liesWithin(const fs::path& file, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path canonicalFolder = fs::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const fs::path resolved = fs::weakly_canonical(file, ec);
+    if (ec)
+        return false;
+    const fs::path relative = resolved.lexically_relative(canonicalFolder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 DiscPaths::DiscPaths(fs::path discRoot) {
     std::error_code ec;
     fs::path absolute = fs::absolute(discRoot, ec);

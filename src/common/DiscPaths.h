@@ -30,6 +30,10 @@ inline bool climbsAboveStart(std::string_view path) {
     return walkPath(path).climbs > 0;
 }
 
+// Whether a file of this machine lies in `folder` once every symbolic link
+// and ".." of both is resolved: what a disc names may lead nowhere else.
+bool liesWithin(const std::filesystem::path& file, const std::filesystem::path& folder);
+
 // Turns the paths that the disc data and the program spell (Windows style,
 // any letter case, relative to the disc root or on a drive letter) into files
 // on this machine. ISO 9660 discs mount in upper or lower case, so every

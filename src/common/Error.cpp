@@ -38,6 +38,9 @@ std::string listIndexOutOfBounds(long long index) {
 std::string notValidInteger(std::string_view text) {
     return formatMessage("'%s' is not a valid integer value", {std::string(text)});
 }
+std::string outsideDisc(std::string_view request) {
+    return formatMessage("%s, which lies outside the disc; refused", {std::string(request)});
+}
 } // namespace messages
 
 } // namespace quendra

@@ -23,6 +23,9 @@ std::string cannotOpenFile(std::string_view fileName);
 std::string cannotCreateFile(std::string_view fileName);
 std::string listIndexOutOfBounds(long long index);
 std::string notValidInteger(std::string_view text);
+// The refusal of a file or program that a disc or its page names but that lies
+// outside the disc; `request` says who asked for what ("a page asked for X").
+std::string outsideDisc(std::string_view request);
 } // namespace messages
 
 } // namespace quendra

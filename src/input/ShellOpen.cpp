@@ -15,7 +15,8 @@ namespace quendra {
 
 void ShellOpen(TMainForm& form, const std::string& name) {
     if (!staysOnDisc(name, form.rootText())) {
-        std::cerr << "quendra: \"" << name << "\" lies outside the disc; refused\n";
+        std::cerr << "quendra: " << messages::outsideDisc("the disc names \"" + name + "\"")
+                  << "\n";
         return;
     }
     form.platform().shellOpen(name);

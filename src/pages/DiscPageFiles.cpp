@@ -4,8 +4,6 @@
 #include "common/Error.h"
 #include "pages/PageAddress.h"
 
-namespace fs = std::filesystem;
-
 namespace quendra {
 
 namespace {
@@ -35,10 +33,8 @@ DiscPageFile readDiscPageFile(const DiscFileAccess& disc, std::string_view escap
     const auto entry = disc.find(*path);
     if (!entry || entry->folder)
         return {Kind::Missing, {}};
-    if (const auto folder = disc.localFolder()) {
-        if (fs::path(entry->path).is_absolute() || !isDiscFile(*folder / entry->path, *folder))
-            return {Kind::Refused, {}};
-    }
+    if (entry->outsideDisc)
+        return {Kind::Refused, {}};
     try {
         return {Kind::Served, disc.readFile(*path)};
     } catch (const Error&) {

@@ -120,16 +120,4 @@ std::string ownNavigationAddress(std::string_view address, std::string_view root
     return "file://" + fs::path(file).lexically_normal().string();
 }
 
-bool isDiscFile(const fs::path& file, const fs::path& root) {
-    std::error_code ec;
-    const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
-    if (ec)
-        return false;
-    const fs::path resolved = fs::weakly_canonical(file, ec);
-    if (ec)
-        return false;
-    const fs::path relative = resolved.lexically_relative(canonicalRoot);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
 } // namespace quendra

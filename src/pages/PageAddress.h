@@ -63,9 +63,4 @@ bool isDiscPageAddress(std::string_view address, std::string_view rootText);
 // rank with the disc's own pages.
 std::string ownNavigationAddress(std::string_view address, std::string_view rootText);
 
-// Whether a file of this machine lies in the folder `root` once every
-// symbolic link and ".." is resolved: a folder disc's pages may read nothing
-// else of the machine.
-bool isDiscFile(const std::filesystem::path& file, const std::filesystem::path& root);
-
 } // namespace quendra

@@ -1,5 +1,6 @@
 #include "pages/PageCommands.h"
 
+#include "common/Error.h"
 #include "common/Text.h"
 #include "form/MainForm.h"
 #include "input/ShellOpen.h"
@@ -91,8 +92,9 @@ void WebBrowser1BeforeNavigate2(TMainForm& form, const std::string& URL, bool& C
     } else if (command.name == "claunch") {
         Cancel = true;
         if (leavesDiscRoot(command.argument)) {
-            std::cerr << "quendra: a page asked to start \"" << command.argument
-                      << "\", which lies outside the disc; refused\n";
+            std::cerr << "quendra: "
+                      << messages::outsideDisc("a page asked to start \"" + command.argument + "\"")
+                      << "\n";
             return;
         }
         ShellOpen(form, root + command.argument);

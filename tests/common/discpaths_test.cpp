@@ -1,12 +1,14 @@
 #include "common/DiscFiles.h"
 #include "common/DiscPaths.h"
 #include "common/Error.h"
+#include "common/FolderDisc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace quendra;
@@ -94,8 +96,8 @@ TEST_F(DiscPathsTest, WritePathsMatchExistingFoldersAndFiles) {
 TEST_F(DiscPathsTest, SafeWriteReplacesWholeFileAndFailsWithTheSystemText) {
     DiscPaths paths(root);
     writeDiscFileSafely(paths, "readme.txt", "replaced");
-    EXPECT_EQ(readDiscFile(paths, "README.txt"), "upper"); // Readme.TXT sorts first
-    EXPECT_EQ(readDiscFile(paths, "readme.txt"), "replaced");
+    EXPECT_EQ(FolderDisc(paths).readFile("README.txt"), "upper"); // Readme.TXT sorts first
+    EXPECT_EQ(FolderDisc(paths).readFile("readme.txt"), "replaced");
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
         << "no temporary file is left behind";
 
@@ -106,11 +108,50 @@ TEST_F(DiscPathsTest, SafeWriteReplacesWholeFileAndFailsWithTheSystemText) {
         EXPECT_EQ(e.message(), "Cannot create file nofolder\\x.qdx");
     }
     try {
-        readDiscFile(paths, "engine\\none.qdx");
+        FolderDisc(paths).readFile("engine\\none.qdx");
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Cannot open file engine\\none.qdx");
     }
+}
+
+// The files a folder disc may name: those of the disc once every link and
+// ".." is resolved, also when the disc root is itself reached through a link.
+TEST(LiesWithin, OnlyTheDiscsOwnFilesAfterLinksAndDotDotAreResolved) {
+    const fs::path top =
+        fs::temp_directory_path() / ("quendra-discfile-" + std::to_string(::getpid()));
+    fs::remove_all(top);
+    fs::create_directories(top / "disc/engine");
+    fs::create_directories(top / "disc2");
+    fs::create_directories(top / "outside");
+    std::ofstream(top / "disc/engine/page.html") << "page";
+    std::ofstream(top / "outside/secret.txt") << "secret";
+    std::ofstream(top / "disc2/x.txt") << "x";
+    fs::create_symlink("../../outside/secret.txt", top / "disc/engine/out.txt");
+    fs::create_symlink("page.html", top / "disc/engine/in.html");
+    fs::create_symlink(top / "disc", top / "linked-disc");
+
+    struct Case {
+        fs::path file;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {top / "disc/engine/page.html", true},
+        {top / "disc/engine/missing.png", true},
+        {top / "disc", true},
+        {top / "disc/engine/in.html", true},
+        {top / "linked-disc/engine/page.html", true},
+        {top / "disc/engine/out.txt", false},
+        {top / "disc/../outside/secret.txt", false},
+        {top / "disc/engine/../../outside/secret.txt", false},
+        {top / "disc2/x.txt", false},
+        {top / "outside/secret.txt", false},
+        {"/etc/passwd", false},
+    };
+    for (const fs::path& disc : {top / "disc", top / "linked-disc"})
+        for (const Case& c : cases)
+            EXPECT_EQ(liesWithin(c.file, disc), c.allowed) << c.file << " on " << disc;
+    fs::remove_all(top);
 }
 
 } // namespace

@@ -40,6 +40,7 @@ TEST_F(FolderDiscTest, FindsFilesAndFoldersAsTheResolverDoes) {
         bool folder;
         std::string path;
         uint64_t size;
+        bool outsideDisc = false;
     };
     const Case cases[] = {
         {"ENGINE\\IMAGES\\PANELS.DXG", true, false, "engine/images/Panels.dxg", 7},
@@ -48,7 +49,7 @@ TEST_F(FolderDiscTest, FindsFilesAndFoldersAsTheResolverDoes) {
         {".", true, true, "", 0},
         {"readme.txt", true, false, "README.TXT", 6},
         {"engine\\nothing", false, false, "", 0},
-        {"..\\outside.txt", true, false, (top_ / "outside.txt").string(), 15},
+        {"..\\outside.txt", true, false, (top_ / "outside.txt").string(), 15, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spelled);
@@ -59,6 +60,7 @@ TEST_F(FolderDiscTest, FindsFilesAndFoldersAsTheResolverDoes) {
         EXPECT_EQ(entry->folder, c.folder);
         EXPECT_EQ(entry->path, c.path);
         EXPECT_EQ(entry->size, c.size);
+        EXPECT_EQ(entry->outsideDisc, c.outsideDisc);
         EXPECT_EQ(disc.fileSize(c.spelled), c.folder ? std::nullopt : std::optional(c.size));
     }
     EXPECT_EQ(disc.localFolder(), top_ / "disc");
@@ -88,6 +90,81 @@ TEST_F(FolderDiscTest, ListsAndReads) {
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Cannot open file readme.txt");
     }
+}
+
+// A disc comes from anywhere: a name that leads out of it, through a link, a
+// linked folder, ".." or an absolute path, is found but never read; a link
+// that stays on the disc reads as its target. The drive map's drives are the
+// user's own and read as discs of their own.
+TEST_F(FolderDiscTest, ReadsNothingOutsideTheDiscLinksIncluded) {
+    write("outside/secret.txt", "secret");
+    write("drive_c/tools/notes.txt", "notes");
+    const fs::path disc = top_ / "disc";
+    fs::create_symlink("README.TXT", disc / "alias.txt");
+    fs::create_symlink("../README.TXT", disc / "engine/up.txt");
+    fs::create_symlink("engine", disc / "linked");
+    fs::create_symlink("../outside.txt", disc / "escape.txt");
+    fs::create_symlink(top_ / "outside/secret.txt", disc / "absolute.txt");
+    fs::create_symlink("../outside", disc / "away");
+    fs::create_symlink("../../outside.txt", top_ / "drive_c/tools/escape.txt");
+    fs::create_symlink(top_ / "disc", top_ / "linked-disc");
+    ::setenv("QUENDRA_DRIVE_C", (top_ / "drive_c").c_str(), 1);
+
+    const std::string refused = ", which lies outside the disc; refused";
+    struct Case {
+        std::string spelled;
+        std::string readsAs; // the bytes, or the error's message
+    };
+    const Case cases[] = {
+        {"alias.txt", "readme"},
+        {"ENGINE\\UP.TXT", "readme"},
+        {"linked\\data\\discdata.qdx", "data"},
+        {(disc / "README.TXT").string(), "readme"},
+        {"c:\\tools\\notes.txt", "notes"},
+        {"escape.txt", "The disc names \"escape.txt\"" + refused},
+        {"absolute.txt", "The disc names \"absolute.txt\"" + refused},
+        {"away\\secret.txt", "The disc names \"away\\secret.txt\"" + refused},
+        {"engine\\..\\..\\outside.txt", "The disc names \"engine\\..\\..\\outside.txt\"" + refused},
+        {(top_ / "outside.txt").string(),
+         "The disc names \"" + (top_ / "outside.txt").string() + "\"" + refused},
+        {"c:\\tools\\escape.txt", "The disc names \"c:\\tools\\escape.txt\"" + refused},
+        {"c:\\..\\outside.txt", "The disc names \"c:\\..\\outside.txt\"" + refused},
+    };
+    for (const fs::path& root : {disc, top_ / "linked-disc"}) {
+        const FolderDisc folder{DiscPaths(root)};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.spelled + " on " + root.string());
+            const bool outside = c.readsAs.ends_with(refused);
+            const auto entry = folder.find(c.spelled);
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->outsideDisc, outside);
+            std::string read, start;
+            try {
+                read = folder.readFile(c.spelled);
+            } catch (const Error& e) {
+                read = e.message();
+            }
+            try {
+                start = folder.readStart(c.spelled, 100);
+            } catch (const Error& e) {
+                start = e.message();
+            }
+            EXPECT_EQ(read, c.readsAs);
+            EXPECT_EQ(start, c.readsAs);
+        }
+        try {
+            folder.listFolder("away");
+            ADD_FAILURE() << "a linked folder off the disc was listed";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "The disc names \"away\"" + refused);
+        }
+        std::vector<std::string> marked;
+        for (const DiscEntry& entry : folder.listFolder(""))
+            if (entry.outsideDisc)
+                marked.push_back(entry.name);
+        EXPECT_EQ(marked, (std::vector<std::string>{"absolute.txt", "away", "escape.txt"}));
+    }
+    ::unsetenv("QUENDRA_DRIVE_C");
 }
 
 } // namespace

@@ -3,12 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
 using namespace quendra;
 
 namespace {
@@ -110,45 +104,6 @@ TEST(OwnNavigationAddress, PathsOfTheDiscAsLinksOfItsPagesAddressesUnchanged) {
     };
     for (const auto& [address, reported] : cases)
         EXPECT_EQ(ownNavigationAddress(address, kRoot), reported) << address;
-}
-
-// Local files a folder disc's pages may read: those of the disc once every
-// link and ".." is resolved, also when the disc root is itself reached through a link.
-TEST(IsDiscFile, OnlyTheDiscsOwnFilesAfterLinksAndDotDotAreResolved) {
-    const fs::path top =
-        fs::temp_directory_path() / ("quendra-discfile-" + std::to_string(::getpid()));
-    fs::remove_all(top);
-    fs::create_directories(top / "disc/engine");
-    fs::create_directories(top / "disc2");
-    fs::create_directories(top / "outside");
-    std::ofstream(top / "disc/engine/page.html") << "page";
-    std::ofstream(top / "outside/secret.txt") << "secret";
-    std::ofstream(top / "disc2/x.txt") << "x";
-    fs::create_symlink("../../outside/secret.txt", top / "disc/engine/out.txt");
-    fs::create_symlink("page.html", top / "disc/engine/in.html");
-    fs::create_symlink(top / "disc", top / "linked-disc");
-
-    struct Case {
-        fs::path file;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {top / "disc/engine/page.html", true},
-        {top / "disc/engine/missing.png", true},
-        {top / "disc", true},
-        {top / "disc/engine/in.html", true},
-        {top / "linked-disc/engine/page.html", true},
-        {top / "disc/engine/out.txt", false},
-        {top / "disc/../outside/secret.txt", false},
-        {top / "disc/engine/../../outside/secret.txt", false},
-        {top / "disc2/x.txt", false},
-        {top / "outside/secret.txt", false},
-        {"/etc/passwd", false},
-    };
-    for (const fs::path& disc : {top / "disc", top / "linked-disc"})
-        for (const Case& c : cases)
-            EXPECT_EQ(isDiscFile(c.file, disc), c.allowed) << c.file << " on " << disc;
-    fs::remove_all(top);
 }
 
 } // namespace

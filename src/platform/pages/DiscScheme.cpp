@@ -1,5 +1,6 @@
 #include "platform/pages/DiscScheme.h"
 
+#include "common/Error.h"
 #include "pages/DiscPageFiles.h"
 #include "pages/PageAddress.h"
 
@@ -44,8 +45,9 @@ void DiscSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     }
     const DiscPageFile file = readDiscPageFile(disc_, url.path(QUrl::FullyEncoded).toStdString());
     if (file.kind == DiscPageFile::Kind::Refused)
-        std::cerr << "quendra: a page asked for " << url.toString().toStdString()
-                  << ", which lies outside the disc; refused\n";
+        std::cerr << "quendra: "
+                  << messages::outsideDisc("a page asked for " + url.toString().toStdString())
+                  << "\n";
     if (file.kind != DiscPageFile::Kind::Served) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

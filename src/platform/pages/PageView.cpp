@@ -1,5 +1,6 @@
 #include "platform/pages/PageView.h"
 
+#include "common/Error.h"
 #include "common/ScreenGeometry.h"
 #include "common/Text.h"
 #include "form/MainForm.h"
@@ -59,8 +60,9 @@ class DiscFilesOnly : public QWebEngineUrlRequestInterceptor {
         if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
             return;
         info.block(true);
-        std::cerr << "quendra: a page asked for " << url.toString().toStdString()
-                  << ", which lies outside the disc; refused\n";
+        std::cerr << "quendra: "
+                  << messages::outsideDisc("a page asked for " + url.toString().toStdString())
+                  << "\n";
     }
 };
 
