@@ -2,6 +2,7 @@
 
 #include "gfx/Canvas.h"
 #include "platform/editor/PictureFile.h"
+#include "platform/launch/ShellLauncher.h"
 #include "platform/readme/ReadmePrinter.h"
 #include "platform/window/ClientImage.h"
 #include "program/HeadlessDriver.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace quendra {
@@ -39,6 +41,12 @@ int runHeadless(const Options& options, const DiscFileAccess& disc, int argc, ch
         TMainForm& form = program.form();
         form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
         connectHeadlessBannerViews(form);
+        // The shell log records what each name would start, as in the window.
+        std::unique_ptr<ShellLauncher> launcher;
+        if (!options.shellLog.empty()) {
+            launcher = std::make_unique<ShellLauncher>(disc, form.rootText(), options.shellLog);
+            platform.onShellOpen = [&launcher](const std::string& name) { launcher->open(name); };
+        }
         // The print dialog confirms at once; each print becomes a PDF file.
         int prints = 0;
         platform.onPrint = [&prints](const RichText& text, const std::string& jobTitle) {

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "launch/ProgramHeader.h"
 #include "platform/launch/CacheFolders.h"
 #include "platform/launch/CacheSweep.h"
 #include "platform/launch/CopyManifest.h"
@@ -186,7 +187,7 @@ bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::st
                         " changed while it was copied");
         const mode_t writable = readOnly ? 0 : 0200;
         writeNewFile(dirfd.get(), files + entry.path, bytes,
-                     (startsAsNativeProgram(bytes) ? 0555 : 0444) | writable);
+                     (startsLikeNativeProgram(bytes) ? 0555 : 0444) | writable);
         progress.done += entry.size;
     }
     // A cancel during the last file still wins.
