@@ -3,6 +3,7 @@
 #include "common/DiscFileAccess.h"
 #include "common/DiscPaths.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,11 @@ void writeDiscFileSafely(const DiscFileAccess& disc, std::string_view spelled,
 // is read through the disc file access from after that text.
 std::string currentDirectoryText(const DiscFileAccess& disc);
 
-// The same two steps on a plain path of this machine.
+// The same two steps on a plain path of this machine: the one way a whole
+// file is read. readFileIfPresent answers nothing where readFileBytes
+// throws, for a file that may well not be there.
 std::string readFileBytes(const std::filesystem::path& file, std::string_view nameForErrors);
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& file);
 void writeFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      std::string_view nameForErrors);
 

@@ -1,5 +1,6 @@
 #include "platform/commands/HeadlessMain.h"
 
+#include "common/DiscFiles.h"
 #include "gfx/Canvas.h"
 #include "platform/editor/PictureFile.h"
 #include "platform/launch/ShellLauncher.h"
@@ -12,10 +13,8 @@
 
 #include <QGuiApplication>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace quendra {
 
@@ -25,16 +24,14 @@ int runHeadless(const Options& options, const DiscFileAccess& disc, int argc, ch
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    std::ifstream file(options.script, std::ios::binary);
-    if (!file) {
+    const auto text = readFileIfPresent(options.script);
+    if (!text) {
         std::cerr << "quendra: cannot read the script " << options.script << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
 
     try {
-        auto commands = parseScript(text.str());
+        auto commands = parseScript(*text);
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
         MenuProgram program(platform, clock, disc, nullptr, loadPictureFile);

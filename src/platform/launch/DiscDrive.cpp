@@ -70,7 +70,7 @@ fs::path standInRoot(const fs::path& root, const fs::path& drive, const DiscLabe
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == ".windows-label" || name == ".windows-serial")
+        if (name == kLabelFile || name == kSerialFile)
             continue;
         names.insert(name);
         const fs::path link = drive / name;
