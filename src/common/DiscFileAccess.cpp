@@ -26,4 +26,8 @@ std::string DiscFileAccess::readStart(std::string_view spelled, size_t count) co
     return bytes;
 }
 
+void DiscFileAccess::readChunks(std::string_view spelled, const ChunkTaker& take) const {
+    take(readFile(spelled));
+}
+
 } // namespace quendra

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,14 @@ class DiscFileAccess {
     // as readFile does. By default the whole file is read and cut short; a
     // disc that can read only the start does so.
     virtual std::string readStart(std::string_view spelled, size_t count) const;
+
+    // The whole file in order, in pieces each handed to `take`, which answers
+    // whether to go on: a caller that looks at a large file piece by piece
+    // never holds it whole. Throws as readFile does. By default the file is
+    // read whole and handed over at once; a disc image hands over a bounded
+    // piece at a time (see DiscImage).
+    using ChunkTaker = std::function<bool(std::string_view chunk)>;
+    virtual void readChunks(std::string_view spelled, const ChunkTaker& take) const;
 
     // The entries of the folder the path names ("" is the disc root), sorted
     // by name. Throws Error "Cannot open file %s" when the path names no

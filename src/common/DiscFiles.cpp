@@ -15,15 +15,24 @@ namespace fs = std::filesystem;
 
 namespace quendra {
 
-std::string readFileBytes(const fs::path& file, std::string_view nameForErrors) {
+std::optional<std::string> readFileIfPresent(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
-        throw Error(messages::cannotOpenFile(nameForErrors));
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error(messages::cannotOpenFile(nameForErrors));
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
     return bytes;
+}
+
+std::string readFileBytes(const fs::path& file, std::string_view nameForErrors) {
+    auto bytes = readFileIfPresent(file);
+    if (!bytes)
+        throw Error(messages::cannotOpenFile(nameForErrors));
+    return std::move(*bytes);
 }
 
 namespace {

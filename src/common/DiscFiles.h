@@ -3,6 +3,7 @@
 #include "common/DiscFileAccess.h"
 #include "common/DiscPaths.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,12 @@ void writeDiscFileSafely(const DiscFileAccess& disc, std::string_view spelled,
 // is read through the disc file access from after that text.
 std::string currentDirectoryText(const DiscFileAccess& disc);
 
-// Reads the whole of a plain file of this machine: "Cannot open file %s" with
-// `nameForErrors` when it is no file or cannot be read.
+// Reads the whole of a plain file of this machine, the one way a whole file
+// is read: "Cannot open file %s" with `nameForErrors` when it is no file or
+// cannot be read; readFileIfPresent answers nothing instead, for a file that
+// may well not be there.
 std::string readFileBytes(const std::filesystem::path& file, std::string_view nameForErrors);
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& file);
 // Writes a plain file of this machine as writeDiscFileSafely does.
 void writeFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      std::string_view nameForErrors);

@@ -17,7 +17,7 @@ namespace {
 
 // Files are read this many sectors at a time, so a damaged record claiming a
 // long file costs no more memory than the sectors that could be read.
-constexpr uint32_t kSectorsPerRead = 64;
+constexpr uint32_t kSectorsPerRead = DiscImage::kChunkBytes / iso::kSectorBytes;
 
 } // namespace
 
@@ -96,29 +96,42 @@ std::string DiscImage::readFile(std::string_view spelled) const {
 }
 
 std::string DiscImage::readStart(std::string_view spelled, size_t count) const {
+    std::string bytes;
+    readChunks(spelled, count, [&bytes](std::string_view chunk) {
+        bytes += chunk;
+        return true;
+    });
+    return bytes;
+}
+
+void DiscImage::readChunks(std::string_view spelled, const ChunkTaker& take) const {
+    readChunks(spelled, std::numeric_limits<uint64_t>::max(), take);
+}
+
+void DiscImage::readChunks(std::string_view spelled, uint64_t count, const ChunkTaker& take) const {
     const TreeNode* node = locate(spelled);
     if (!node || node->folder || node->pastImageEnd)
         throw Error(messages::cannotOpenFile(spelled));
-    const uint64_t wanted = std::min<uint64_t>(node->size, count);
-    std::string bytes;
-    bytes.reserve(wanted);
+    uint64_t left = std::min<uint64_t>(node->size, count);
+    std::string chunk;
     for (const iso::Extent& extent : tree_->extentsOf(*node)) {
-        if (bytes.size() >= wanted)
-            break;
-        const size_t start = bytes.size();
-        const uint64_t length = std::min<uint64_t>(extent.size, wanted - start);
-        const uint64_t sectors = iso::sectorsFor(length);
+        uint64_t inExtent = std::min<uint64_t>(extent.size, left);
+        const uint64_t sectors = iso::sectorsFor(inExtent);
         for (uint64_t done = 0; done < sectors;) {
             const uint32_t step = uint32_t(std::min<uint64_t>(kSectorsPerRead, sectors - done));
-            const size_t at = bytes.size();
-            bytes.resize(at + step * iso::kSectorBytes);
-            if (!source_->readSectors(uint32_t(extent.lsn + done), step, bytes.data() + at))
+            chunk.resize(step * iso::kSectorBytes);
+            if (!source_->readSectors(uint32_t(extent.lsn + done), step, chunk.data()))
                 throw Error(messages::cannotOpenFile(spelled));
+            const size_t kept = size_t(std::min<uint64_t>(chunk.size(), inExtent));
+            inExtent -= kept;
+            left -= kept;
             done += step;
+            if (!take(std::string_view(chunk.data(), kept)))
+                return;
         }
-        bytes.resize(start + length);
+        if (left == 0)
+            return;
     }
-    return bytes;
 }
 
 std::vector<DiscEntry> DiscImage::listFolder(std::string_view spelled) const {

@@ -31,6 +31,9 @@ class DiscImage : public DiscFileAccess {
     std::string readFile(std::string_view spelled) const override;
     // Reads only the sectors that hold the start.
     std::string readStart(std::string_view spelled, size_t count) const override;
+    // Hands over one read's sectors at a time: at most kChunkBytes.
+    void readChunks(std::string_view spelled, const ChunkTaker& take) const override;
+    static constexpr size_t kChunkBytes = 128 * 1024;
     std::vector<DiscEntry> listFolder(std::string_view spelled) const override;
     std::optional<std::filesystem::path> localFolder() const override { return std::nullopt; }
     std::string description() const override { return image_.string(); }
@@ -59,6 +62,8 @@ class DiscImage : public DiscFileAccess {
     std::string volumeDescriptor() const;
 
   private:
+    // The first `count` bytes of the file, piece by piece.
+    void readChunks(std::string_view spelled, uint64_t count, const ChunkTaker& take) const;
     DiscImage(std::filesystem::path image, std::unique_ptr<ImageSource> source,
               std::unique_ptr<ImageTree> tree);
 

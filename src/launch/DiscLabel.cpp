@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -14,15 +12,8 @@ namespace quendra {
 
 namespace {
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeUnlessSame(const fs::path& file, const std::string& text) {
-    if (fileText(file) != text)
+    if (readFileIfPresent(file) != text)
         writeFileSafely(file, text, file.filename().string());
 }
 
@@ -61,8 +52,8 @@ std::string folderLabel(const fs::path& folder) {
 }
 
 void writeDiscLabel(const fs::path& folder, const DiscLabel& label) {
-    writeUnlessSame(folder / ".windows-label", windowsLabelFile(label.label));
-    writeUnlessSame(folder / ".windows-serial", windowsSerialFile(label.serial));
+    writeUnlessSame(folder / kLabelFile, windowsLabelFile(label.label));
+    writeUnlessSame(folder / kSerialFile, windowsSerialFile(label.serial));
 }
 
 } // namespace quendra

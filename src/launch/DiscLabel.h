@@ -11,6 +11,9 @@ namespace quendra {
 // The volume label and serial number a program of the disc sees on its CD
 // drive, as Wine reads them from `.windows-label` and `.windows-serial` in
 // the folder the drive stands for.
+inline constexpr std::string_view kLabelFile = ".windows-label";
+inline constexpr std::string_view kSerialFile = ".windows-serial";
+
 struct DiscLabel {
     std::string label;
     uint32_t serial = 0;

@@ -49,11 +49,4 @@ std::vector<std::string> dosboxAutoexec(const DosBoxSetup& setup) {
     return lines;
 }
 
-std::string dosboxConfiguration(const DosBoxSetup& setup) {
-    std::string text = "[autoexec]\n";
-    for (const std::string& line : dosboxAutoexec(setup))
-        text += line + "\n";
-    return text;
-}
-
 } // namespace quendra

@@ -36,7 +36,4 @@ struct DosBoxSetup {
 // quote.
 std::vector<std::string> dosboxAutoexec(const DosBoxSetup& setup);
 
-// A configuration file of DOSBox's for the setup: its [autoexec] section.
-std::string dosboxConfiguration(const DosBoxSetup& setup);
-
 } // namespace quendra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,7 +35,9 @@ uint64_t mzBytesNeeded(std::string_view start, uint64_t fileSize);
 // four-byte signature lies inside the file.
 MzHeader readMz(std::string_view head, uint64_t fileSize);
 
-// Whether a file starts as this machine's programs do: ELF or "#!".
+// Whether a file starts as this machine's programs do: ELF or "#!", which
+// its first kNativeMarkBytes bytes show.
+inline constexpr size_t kNativeMarkBytes = 4;
 bool startsLikeNativeProgram(std::string_view head);
 
 } // namespace quendra

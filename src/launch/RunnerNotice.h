@@ -6,8 +6,10 @@
 namespace quendra {
 
 // The runners the disc's programs need beside the native ones, and what adds
-// each to a Debian machine.
-enum class Runner { Wine, Wine32, DosBox };
+// each to a Debian machine: Wine for 64-bit programs; the whole of Wine, both
+// halves, for a 32-bit or 16-bit one on a machine without Wine; the 32-bit
+// half a machine with Wine lacks; DOSBox.
+enum class Runner { Wine, WholeWine, Wine32, DosBox };
 
 // Why a program cannot start and what to install: `kind` says what the
 // program is ("a 32-bit Windows program"), `prefix` the Wine prefix that

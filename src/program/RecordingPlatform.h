@@ -17,7 +17,11 @@ class RecordingPlatform : public Platform {
     void showMessage(const std::string& text) override { log_.msgbox(text); }
     void showError(const std::string& message) override { log_.error(message); }
     void setCaption(const std::string& text) override { log_.caption(text); }
-    void shellOpen(const std::string& file) override { log_.shell(file); }
+    void shellOpen(const std::string& file) override {
+        log_.shell(file);
+        if (onShellOpen)
+            onShellOpen(file);
+    }
     void navigate(const std::string& address) override { log_.navigate(address); }
     void openEditor() override {
         editorOpen_ = true;
@@ -47,6 +51,9 @@ class RecordingPlatform : public Platform {
     void setPrintConfirms(bool confirms) { printConfirms_ = confirms; }
 
     std::function<void(const RichText& text, const std::string& jobTitle)> onPrint;
+
+    // Told of each name the shell is asked to open.
+    std::function<void(const std::string& file)> onShellOpen;
 
     // Told when the editor window would show.
     std::function<void()> onOpenEditor;

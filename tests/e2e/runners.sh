@@ -132,15 +132,22 @@ expect_image_drive() {
 } > log.txt
 "$QUENDRA" --script log.txt --shell-log "$SCRATCH/shell.log" "$disc" > out.txt 2> err.txt || fail "the logged run failed: $(tail -5 err.txt)"
 for line in 'shell "LEVIATHN\SETUP.EXE"' 'run wine "D:\LEVIATHN\SETUP.EXE"' 'run wine "D:\RALLY98\INSTALL.EXE"' \
-            'run dosbox "D:\GRIMWOLD\SETUP.EXE"'; do
+            "env WINEPREFIX \"$prefix\""; do
     grep -q -x -F "$line" shell.log || fail "the shell log lacks $line: $(cat shell.log)"
 done
+grep -q -F '"-c" "D:\GRIMWOLD\SETUP.EXE" "-c" "exit"' shell.log ||
+    fail "the shell log lacks DOSBox's command line: $(cat shell.log)"
+# --headless writes the same log.
+"$QUENDRA" --headless --script log.txt --shell-log "$SCRATCH/headless.log" "$disc" > out.txt 2> err.txt ||
+    fail "the logged headless run failed: $(tail -5 err.txt)"
+cmp -s shell.log headless.log || fail "the headless shell log differs: $(diff shell.log headless.log)"
+
 [ ! -e "$QUENDRA_DRIVE_C/PROBEDOS.TXT" ] || fail "the logged run started a program"
 
 # --- A prefix the user named that runs no 32-bit programs refuses the 32-bit
 # installer, says what to install, and is left as it was.
 mkdir -p no32/drive_c/windows/system32 no32/dosdevices
-touch no32/system.reg
+touch no32/system.reg no32/user.reg no32/userdef.reg
 {
     printf 'activate\nframes 20\n'
     choose $rally

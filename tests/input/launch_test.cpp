@@ -1,6 +1,6 @@
 #include "InputFixture.h"
 #include "PressDisc.h"
-#include "common/FolderDisc.h"
+#include "common/DiscPaths.h"
 #include "input/ShellOpen.h"
 
 #include <gtest/gtest.h>
@@ -63,95 +63,19 @@ TEST(DeferredLaunch, APressOnAnOpenMenuMeanwhileCancelsIt) {
     EXPECT_EQ(s.effects(), "sound klick\n");
 }
 
-// A disc folder with one file of each kind the shell may be asked to open.
+// A folder for stand-ins of the runners.
 struct ShellDisc {
-    ShellDisc() {
-        fs::create_directories(root / "tools");
-        fs::create_directories(root / "Docs/Folder");
-        write("tools/run.sh", "#!/bin/sh\necho hi\n", true);
-        write("tools/native.exe", std::string("\x7f") + "ELF\x02\x01", true);
-        write("tools/noexec.sh", "#!/bin/sh\n", false);
-        write("tools/text.exe", "no program", false);
-        std::string pe(0x100, '\0');
-        pe.replace(0, 2, "MZ");
-        pe[0x3C] = char(0x80);
-        pe.replace(0x80, 6, std::string("PE\0\0\x4c\x01", 6));
-        write("SETUP.EXE", pe, false);
-        write("Grimwold/Setup.exe", "MZ\x90", false);
-        write("INSTALL.BAT", "@echo off\r\n", false);
-        write("Install.MSI", "\xd0\xcf", false);
-        write("Docs/Readme.TXT", "read me", false);
-    }
+    ShellDisc() { fs::create_directories(root / "tools"); }
     ~ShellDisc() { fs::remove_all(root); }
 
     void write(const std::string& relative, const std::string& bytes, bool executable) {
-        fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << bytes;
         if (executable)
             fs::permissions(root / relative, fs::perms::owner_exec, fs::perm_options::add);
     }
-    std::string at(const std::string& relative) const { return (root / relative).string(); }
 
     fs::path root = fs::temp_directory_path() / ("quendra-shell-" + std::to_string(::getpid()));
-    FolderDisc disc{DiscPaths(root)};
 };
-
-TEST(ShellOpen, HowEachKindOfNameOpens) {
-    ShellDisc d;
-    ::setenv("QUENDRA_DRIVE_C", (d.root / "Docs").c_str(), 1);
-    // The label is the folder's name ("quendra-shell-<pid>") as DOS keeps one.
-    const std::string mountDisc = "mount d \"" + d.root.string() + "\" -t cdrom -label QUENDRA-SHE";
-    using Args = std::vector<std::string>;
-    const Runners none;
-    const Runners both{true, true};
-    struct Case {
-        std::string name;
-        Runners runners;
-        std::string program;
-        Args arguments;
-        std::string failure;
-    } cases[] = {
-        {"http://example.invalid/a b", none, "xdg-open", {"http://example.invalid/a b"}, ""},
-        {"HTTPS://example.invalid/", none, "xdg-open", {"HTTPS://example.invalid/"}, ""},
-        {"mailto:editor@example.invalid", none, "xdg-open", {"mailto:editor@example.invalid"}, ""},
-        {"caf\xe9.html:x", none, "", {}, "not found"},
-        {"missing.exe", both, "", {}, "not found"},
-        {"no", both, "", {}, "not found"},
-        {"", both, "", {}, "not found"},
-        {"docs\\folder", none, "xdg-open", {d.at("Docs/Folder")}, ""},
-        {"DOCS\\README.TXT", none, "xdg-open", {d.at("Docs/Readme.TXT")}, ""},
-        {"c:\\readme.txt", none, "xdg-open", {d.at("Docs/Readme.TXT")}, ""},
-        {"TOOLS\\RUN.SH", none, d.at("tools/run.sh"), {}, ""},
-        {d.root.string() + "/tools\\run.sh", none, d.at("tools/run.sh"), {}, ""},
-        {"tools/native.exe", none, d.at("tools/native.exe"), {}, ""},
-        {"tools/noexec.sh", none, "xdg-open", {d.at("tools/noexec.sh")}, ""},
-        {"tools/text.exe", both, "", {}, "named .exe but not a program (no MZ header)"},
-        {"setup.exe", both, "wine", {d.at("SETUP.EXE")}, ""},
-        {"setup.exe", none, "", {}, "a 32-bit Windows program, and wine is not installed"},
-        {"install.msi", both, "wine", {"msiexec", "/i", d.at("Install.MSI")}, ""},
-        {"GRIMWOLD\\SETUP.EXE",
-         both,
-         "dosbox",
-         {"-c", "mount c \"" + d.at("Docs") + "\"", "-c", mountDisc, "-c", "D:", "-c",
-          "D:\\Grimwold\\Setup.exe", "-c", "exit"},
-         ""},
-        {"install.bat",
-         both,
-         "dosbox",
-         {"-c", "mount c \"" + d.at("Docs") + "\"", "-c", mountDisc, "-c", "D:", "-c",
-          "CALL D:\\INSTALL.BAT", "-c", "exit"},
-         ""},
-        {"install.bat", {true, false}, "", {}, "a DOS batch file, and dosbox is not installed"},
-    };
-    for (const Case& c : cases) {
-        ShellCommand command = planShellOpen(c.name, d.disc, c.runners);
-        EXPECT_EQ(command.program, c.program) << c.name;
-        EXPECT_EQ(command.arguments, c.arguments) << c.name;
-        EXPECT_EQ(command.failure, c.failure) << c.name;
-        EXPECT_EQ(command.workingDirectory, d.root) << c.name;
-    }
-    ::unsetenv("QUENDRA_DRIVE_C");
-}
 
 TEST(ShellOpen, WineIsLookedForOnPath) {
     ShellDisc d;

@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "launch/DosBoxSetup.h"
+#include "launch/Launch.h"
 #include "launch/WineSetup.h"
 
 #include <gmock/gmock.h>
@@ -34,8 +35,6 @@ TEST(DosBoxSetup, MountsTheDiscAsDriveDAndEndsWithTheProgram) {
     image.arguments.clear();
     EXPECT_EQ(dosboxAutoexec(image), (Lines{"imgmount d \"/discs/gamevolt.cue\" -t iso",
                                             "D:", "CALL D:\\INSTALL.BAT", "exit"}));
-    EXPECT_EQ(dosboxConfiguration(image), "[autoexec]\nimgmount d \"/discs/gamevolt.cue\" -t "
-                                          "iso\nD:\nCALL D:\\INSTALL.BAT\nexit\n");
 
     DosBoxSetup unlabelled = folder;
     unlabelled.label = "()";
@@ -65,45 +64,53 @@ TEST(WineSetup, StartsTheProgramByItsPathOnTheDrive) {
     EXPECT_EQ(windowsSerialFile(0x2a), "0000002A\n");
 }
 
-// Runs the DOS program from `setup` in DOSBox without a window or sound, with
-// its settings in a scratch home, and gives back what it wrote on C:.
-std::string runInDosBox(DosBoxSetup setup, const Scratch& scratch) {
-    setup.driveC = scratch.path() / "drive_c";
-    fs::remove_all(setup.driveC);
-    fs::create_directories(setup.driveC);
-    scratch.write("dosbox.conf", dosboxConfiguration(setup));
-    const std::string command = "cd " + quoted(scratch.path()) +
-                                " && HOME=" + quoted(scratch.path()) +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox "
-                                "-conf dosbox.conf >dosbox.log 2>&1";
+// Runs the DOS program on `drive` in DOSBox as its launch describes it,
+// without a window or sound and with a scratch home, and gives back what it
+// wrote on C:.
+std::string runInDosBox(const LaunchDrive& drive, const Scratch& scratch) {
+    LaunchPlan plan;
+    plan.kind = ProgramKind::DosProgram;
+    plan.pathOnDisc = "GRIMWOLD\\SETUP.EXE";
+    LaunchSetting setting;
+    setting.dosbox = true;
+    setting.dosDrive = drive;
+    setting.driveC = scratch.path() / "drive_c";
+    fs::remove_all(setting.driveC);
+    fs::create_directories(setting.driveC);
+    const Launch launch = describeLaunch(plan, setting);
+    std::string command = "cd " + quoted(launch.workingFolder) +
+                          " && HOME=" + quoted(scratch.path() / "home") +
+                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
+                          quoted(fs::path(launch.program));
+    for (const std::string& argument : launch.arguments)
+        command += " " + quoted(fs::path(argument));
+    command += " >" + quoted(scratch.path() / "dosbox.log") + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    const fs::path probe = setup.driveC / "PROBEDOS.TXT";
+    EXPECT_TRUE(fs::is_empty(scratch.path() / "home")) << "DOSBox wrote no settings of its own";
+    const fs::path probe = setting.driveC / "PROBEDOS.TXT";
     return fs::exists(probe) ? readFileBytes(probe, "PROBEDOS.TXT") : "";
 }
 
 TEST(DosBoxRun, TheDosProgramSeesItsDiscAsCdromDriveDFromAFolderAndAnImage) {
     Scratch scratch;
     scratch.write("disc/GRIMWOLD/SETUP.EXE", builtProgram("dosSetup.exe"));
+    fs::create_directories(scratch.path() / "home");
     const std::string expected = "drive=D:\r\n"
                                  "cdrom=yes\r\n"
                                  "label=GAMEVOLT37\r\n"
                                  "path=D:\\GRIMWOLD\\SETUP.EXE\r\n"
                                  "cwd=D:\\\r\n";
 
-    DosBoxSetup setup;
-    setup.disc = scratch.path() / "disc";
-    setup.label = "GameVolt37";
-    setup.program = "GRIMWOLD\\SETUP.EXE";
-    EXPECT_EQ(runInDosBox(setup, scratch), expected);
+    const LaunchDrive folder{'D', scratch.path() / "disc", false, {"GameVolt37", 1}};
+    EXPECT_EQ(runInDosBox(folder, scratch), expected);
 
-    setup.disc = scratch.path() / "disc.iso";
-    setup.image = true;
+    const LaunchDrive image{'D', scratch.path() / "disc.iso", true, {"GAMEVOLT37", 1}};
     ASSERT_EQ(std::system(("xorriso -abort_on FAILURE -as mkisofs -quiet -V GAMEVOLT37 -o " +
-                           quoted(setup.disc) + " " + quoted(scratch.path() / "disc") +
+                           quoted(image.folder) + " " + quoted(scratch.path() / "disc") +
                            " >/dev/null 2>&1")
                               .c_str()),
               0);
-    EXPECT_EQ(runInDosBox(setup, scratch), expected);
+    EXPECT_EQ(runInDosBox(image, scratch), expected);
 }
 
 } // namespace

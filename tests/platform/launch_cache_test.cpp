@@ -13,15 +13,17 @@ using namespace quendra::test_images;
 
 namespace {
 
-TEST(LaunchCache, ProgramsBringTheirTopLevelFolderDocumentsComeAlone) {
+TEST(LaunchCache, NativeProgramsBringTheirTopLevelFolderDocumentsComeAlone) {
     struct Case {
         DiscEntry entry;
         std::string head;
         std::string unit;
     };
     const Case cases[] = {
-        {{"SETUP.EXE", "COURIER/SETUP.EXE", false, 9}, "MZ", "COURIER"},
-        {{"Setup.Msi", "Courier/Disk1/Setup.Msi", false, 9}, "", "Courier"},
+        // Windows and DOS programs get the whole disc, never a unit; judged
+        // by their first bytes, not their names, they are no native programs.
+        {{"SETUP.EXE", "COURIER/SETUP.EXE", false, 9}, "MZ", "COURIER/SETUP.EXE"},
+        {{"Setup.Msi", "Courier/Disk1/Setup.Msi", false, 9}, "", "Courier/Disk1/Setup.Msi"},
         {{"install.sh", "Exes/install.sh", false, 9}, "#!/b", "Exes"},
         {{"game", "Exes/linux/game", false, 9},
          "\x7f"

@@ -2,8 +2,9 @@
 #include "common/FolderDisc.h"
 #include "platform/launch/OwnEnvironment.h"
 #include "platform/launch/ShellLauncher.h"
+#include "program/EffectLog.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -116,18 +117,60 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
         launcher.open("Exes/install.sh");
         launcher.open("say \"hi\"");
     }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "shell \"Exes/install.sh\"\nrun \"Exes\\install.sh\"\n"
-                          "shell \"say \\\"hi\\\"\"\nrefused \"not found\"\n");
+    EXPECT_EQ(readFileBytes(log, "log"), "shell \"Exes/install.sh\"\nrun " +
+                                             (disc.root / "Exes/install.sh").string() + "\nin \"" +
+                                             disc.root.string() +
+                                             "\"\n"
+                                             "shell \"say \\\"hi\\\"\"\nrefused \"not found\"\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(disc.marker)) << "nothing was started";
 }
 
-// The log names the runner a file's first bytes ask for, whatever its name.
-TEST(ShellLauncher, TheLogNamesTheRunnerEachFileNeeds) {
+// Stand-ins for the runners on PATH and a native program of the disc, each
+// noting how it was started in the shell log's own words.
+struct RecordingRunners {
+    explicit RecordingRunners(LaunchDisc& disc) : disc(disc) {
+        fs::create_directories(bin);
+        const std::string recorder =
+            "#!/bin/sh\np=\"$0\"\ncase \"$p\" in \"$FAKE_BIN\"/*) p=$(basename \"$p\");; esac\n"
+            "line=\"run $p\"\nfor a in \"$@\"; do\n"
+            "  line=\"$line \\\"$(printf %s \"$a\" | sed 's/\"/\\\\\"/g')\\\"\"\ndone\n"
+            "printf '%s\\nin \"%s\"\\n' \"$line\" \"$(pwd)\" >> \"$QUENDRA_TEST_MARKER.tmp\"\n"
+            "mv \"$QUENDRA_TEST_MARKER.tmp\" \"$QUENDRA_TEST_MARKER\"\n";
+        for (const char* runner : {"dosbox", "xdg-open"}) {
+            std::ofstream(bin / runner) << recorder;
+            fs::permissions(bin / runner, fs::perms::owner_all);
+        }
+        disc.write("Exes/native.sh", recorder);
+        ::setenv("FAKE_BIN", bin.c_str(), 1);
+        ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+        ::setenv("QUENDRA_DRIVE_C", (disc.root / "drive c").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (disc.root / "cache").c_str(), 1);
+    }
+    ~RecordingRunners() {
+        ::setenv("PATH", oldPath.c_str(), 1);
+        for (const char* name : {"FAKE_BIN", "QUENDRA_DRIVE_C", "XDG_CACHE_HOME"})
+            ::unsetenv(name);
+    }
+    // What the launcher started for `name`, in the log's words.
+    std::string started(const std::string& name) {
+        fs::remove(disc.marker);
+        const FolderDisc files{DiscPaths(disc.root)};
+        ShellLauncher launcher{files, currentDirectoryText(files)};
+        launcher.open(name);
+        return disc.waitForMarkerText();
+    }
+
+    LaunchDisc& disc;
+    std::string oldPath = std::getenv("PATH");
+    fs::path bin = disc.root / "bin";
+};
+
+// The log names the runner a file's first bytes ask for, whatever its name,
+// with the whole command line; and the launcher starts exactly that.
+TEST(ShellLauncher, TheLogShowsExactlyWhatTheLauncherStarts) {
     LaunchDisc disc;
+    RecordingRunners runners(disc);
     std::string pe(0x80, '\0');
     pe.replace(0, 2, "MZ");
     pe[0x3c] = 0x40;
@@ -138,24 +181,43 @@ TEST(ShellLauncher, TheLogNamesTheRunnerEachFileNeeds) {
     disc.write("Exes/game.pif", "");
     disc.write("Exes/notes.txt", "notes");
     const fs::path log = disc.root / "shell.log";
+    const char* names[] = {"EXES\\SETUP.DAT",    "Exes/old.exe",   "Exes\\go.bat",
+                           "Exes/game.pif",      "Exes/notes.txt", "Exes/native.sh",
+                           "http://example.com/"};
     {
         const FolderDisc files{DiscPaths(disc.root)};
         ShellLauncher launcher(files, currentDirectoryText(files), log.string());
-        for (const char* name : {"EXES\\SETUP.DAT", "Exes/old.exe", "Exes\\go.bat", "Exes/game.pif",
-                                 "Exes/notes.txt", "http://example.com/"})
+        for (const char* name : names)
             launcher.open(name);
     }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
-              "shell \"EXES\\SETUP.DAT\"\nrun wine \"D:\\Exes\\setup.dat\"\n"
-              "shell \"Exes/old.exe\"\nrun dosbox \"D:\\Exes\\old.exe\"\n"
-              "shell \"Exes\\go.bat\"\nrun dosbox \"D:\\Exes\\go.bat\"\n"
-              "shell \"Exes/game.pif\"\nrefused \"a DOS program information file (.pif): "
-              "start its program\"\n"
-              "shell \"Exes/notes.txt\"\nrun xdg-open \"Exes\\notes.txt\"\n"
-              "shell \"http://example.com/\"\nrun xdg-open \"http://example.com/\"\n");
+    const std::string root = disc.root.string();
+    const std::string in = "in \"" + root + "\"\n";
+    const std::string dosbox = "run dosbox \"-conf\" \"/dev/null\" \"-c\" \"mount c \\\"" + root +
+                               "/drive c\\\"\" \"-c\" \"mount d \\\"" + root +
+                               "\\\" -t cdrom -label " + "QUENDRA-LAU\" \"-c\" \"D:\" \"-c\" ";
+    const std::string logged = readFileBytes(log, "log");
+    EXPECT_THAT(logged, testing::StartsWith("shell \"EXES\\SETUP.DAT\"\nrun wine "
+                                            "\"D:\\Exes\\setup.dat\"\nin \"" +
+                                            root + "/cache/quendra/drives/"));
+    EXPECT_THAT(logged, testing::HasSubstr("\nenv WINEDLLOVERRIDES \"winemenubuilder.exe=d\"\n"));
+    const std::string rest = logged.substr(logged.find("shell \"Exes/old.exe\""));
+    EXPECT_EQ(rest,
+              "shell \"Exes/old.exe\"\n" + dosbox + "\"D:\\Exes\\old.exe\" \"-c\" \"exit\"\n" + in +
+                  "shell \"Exes\\go.bat\"\n" + dosbox +
+                  "\"CALL D:\\Exes\\go.bat\" \"-c\" \"exit\"\n" + in +
+                  "shell \"Exes/game.pif\"\nrefused \"a DOS program information file "
+                  "(.pif): start its program\"\n"
+                  "shell \"Exes/notes.txt\"\nrun xdg-open \"" +
+                  root + "/Exes/notes.txt\"\n" + in + "shell \"Exes/native.sh\"\nrun " + root +
+                  "/Exes/native.sh\n" + in +
+                  "shell \"http://example.com/\"\nrun xdg-open \"http://example.com/\"\n" + in);
+
+    for (const char* name : {"Exes/old.exe", "Exes\\go.bat", "Exes/notes.txt", "Exes/native.sh",
+                             "http://example.com/"}) {
+        const std::string shell = "shell " + EffectLog::quote(name) + "\n";
+        const size_t at = logged.find(shell) + shell.size();
+        EXPECT_EQ(runners.started(name), logged.substr(at, logged.find("shell ", at) - at)) << name;
+    }
 }
 
 } // namespace

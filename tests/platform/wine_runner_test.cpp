@@ -47,7 +47,8 @@ struct FakeWine {
              "if [ -n \"$FAKE_WINE32\" ]; then\n"
              "  mkdir -p \"$WINEPREFIX/drive_c/windows/syswow64\"\n"
              "  touch \"$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll\"\nfi\n"
-             "echo 'WINE REGISTRY Version 2' > \"$WINEPREFIX/system.reg\"\n");
+             "for reg in system user userdef; do\n"
+             "  echo 'WINE REGISTRY Version 2' > \"$WINEPREFIX/$reg.reg\"\ndone\n");
         tool("wineserver", "echo \"wineserver $*\" >> \"$CALLS\"\n");
         tool("wine",
              "if [ \"$1\" = reg ]; then\n"
@@ -102,6 +103,13 @@ struct FakeWine {
         return refused;
     }
     std::string calls() const { return fileText(root / "calls.txt"); }
+    // A launch of the disc's program at `path` on drive D:, which is `drive`.
+    WindowsLaunch launch(ProgramKind kind, const std::string& path) const {
+        LaunchSetting setting;
+        setting.wine = setting.wine32 = true;
+        setting.wineDrive.folder = drive;
+        return {path, planOf(kind, path), setting};
+    }
 
     std::string oldPath = std::getenv("PATH");
     fs::path root = fs::temp_directory_path() / ("quendra-wine-" + std::to_string(::getpid()));
@@ -113,8 +121,7 @@ struct FakeWine {
 TEST(WineRunner, MakesItsOwnPrefixOnceThenStartsTheProgramOnACdDriveD) {
     FakeWine wine;
     ::setenv("FAKE_WINE32", "1", 1);
-    const WindowsLaunch setup{"COURIER\\SETUP.EXE",
-                              planOf(ProgramKind::Windows32, "COURIER\\SETUP.EXE"), wine.drive};
+    const WindowsLaunch setup = wine.launch(ProgramKind::Windows32, "COURIER\\SETUP.EXE");
     EXPECT_EQ(wine.run({setup, setup}), "");
     EXPECT_EQ(wine.calls(), "wineboot -i\nwineserver -w\n"
                             "wine reg add HKLM\\Software\\Wine\\Drives /v d: /t REG_SZ /d cdrom /f "
@@ -137,11 +144,12 @@ TEST(WineRunner, InAPrefixTheUserNamedTakesAFreeLetterAndNeverRemakesIt) {
     FakeWine wine;
     const fs::path named = wine.root / "mine";
     fs::create_directories(named / "dosdevices");
-    std::ofstream(named / "system.reg") << "WINE REGISTRY Version 2\n";
+    for (const char* reg : {"system.reg", "user.reg", "userdef.reg"})
+        std::ofstream(named / reg) << "WINE REGISTRY Version 2\n";
     fs::create_directory_symlink("/mnt", named / "dosdevices/d:");
     ::setenv("WINEPREFIX", named.c_str(), 1);
-    const WindowsLaunch setup64{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
-    const WindowsLaunch setup16{"OLD.EXE", planOf(ProgramKind::Windows16, "OLD.EXE"), wine.drive};
+    const WindowsLaunch setup64 = wine.launch(ProgramKind::Windows64, "A.EXE");
+    const WindowsLaunch setup16 = wine.launch(ProgramKind::Windows16, "OLD.EXE");
     testing::internal::CaptureStderr();
     const std::string refused = wine.run({setup64, setup16});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "quendra: drive D: of the Wine prefix " +
@@ -158,12 +166,46 @@ TEST(WineRunner, InAPrefixTheUserNamedTakesAFreeLetterAndNeverRemakesIt) {
 
 TEST(WineRunner, MissingWineIsNamedWithItsPackage) {
     FakeWine wine;
-    fs::remove(wine.bin / "wine");
-    ::setenv("PATH", wine.bin.c_str(), 1);
-    const WindowsLaunch setup{"A.EXE", planOf(ProgramKind::Windows64, "A.EXE"), wine.drive};
+    WindowsLaunch setup = wine.launch(ProgramKind::Windows64, "A.EXE");
+    setup.setting.wine = false;
     EXPECT_EQ(wine.run({setup}),
               "A.EXE: a 64-bit Windows program, and Wine is not installed: apt-get install wine "
               "wine64\n");
+    EXPECT_EQ(wine.calls(), "") << "nothing of Wine ran";
+}
+
+// A wineboot that fails says why, and nothing starts; so does one that ends
+// well but leaves part of the registry unwritten.
+TEST(WineRunner, AFailedWinebootIsReportedWithItsReason) {
+    FakeWine wine;
+    wine.tool("wineboot", "echo 'wine: could not load kernel32.dll, status c0000135' >&2\n"
+                          "echo 'wine: last words' >&2\nexit 3\n");
+    const WindowsLaunch setup = wine.launch(ProgramKind::Windows64, "A.EXE");
+    EXPECT_EQ(wine.run({setup}), "A.EXE: Wine could not make its prefix at " +
+                                     wine.ownPrefix.string() +
+                                     ": wineboot ended with status 3 (wine: last words)\n");
+    wine.tool("wineboot", "mkdir -p \"$WINEPREFIX\"\n"
+                          "touch \"$WINEPREFIX/system.reg\" \"$WINEPREFIX/userdef.reg\"\n");
+    EXPECT_EQ(wine.run({setup}), "A.EXE: Wine could not make its prefix at " +
+                                     wine.ownPrefix.string() + ": wineboot left no user.reg\n");
+    EXPECT_EQ(wine.calls().find("wine A"), std::string::npos) << wine.calls();
+}
+
+// The prefix's folder is checked as the launch cache's folders are: a folder
+// others may write to is refused before anything is made in it.
+TEST(WineRunner, ThePrefixFolderMustBeTheUsers) {
+    FakeWine wine;
+    const fs::path parent = wine.ownPrefix.parent_path();
+    fs::create_directories(parent);
+    fs::permissions(parent, fs::perms(0777), fs::perm_options::replace);
+    const WindowsLaunch setup = wine.launch(ProgramKind::Windows64, "A.EXE");
+    EXPECT_EQ(wine.run({setup}), "A.EXE: the folder " + parent.string() +
+                                     " is not Quendra's own: others may write to it; nothing is "
+                                     "started from it (remove it to start afresh)\n");
+    EXPECT_EQ(wine.calls(), "") << "no prefix was made";
+    fs::permissions(parent, fs::perms(0700), fs::perm_options::replace);
+    EXPECT_EQ(wine.run({setup}), "");
+    EXPECT_EQ(fs::status(parent).permissions(), fs::perms(0700));
 }
 
 // Quendra's own prefix made before this machine had 32-bit Wine is made
@@ -172,10 +214,14 @@ TEST(WinePrefix, WhatMustHappenBeforeAProgramStarts) {
     const fs::path root =
         fs::temp_directory_path() / ("quendra-prefix-" + std::to_string(::getpid()));
     const fs::path made = root / "made", wow = root / "wow";
-    fs::create_directories(made);
-    std::ofstream(made / "system.reg") << "x";
+    const fs::path noUser = root / "no-user";
+    for (const fs::path& prefix : {made, wow, noUser}) {
+        fs::create_directories(prefix);
+        for (const char* reg : {"system.reg", "user.reg", "userdef.reg"})
+            std::ofstream(prefix / reg) << "x";
+    }
+    fs::remove(noUser / "user.reg");
     fs::create_directories(wow / "drive_c/windows/syswow64");
-    std::ofstream(wow / "system.reg") << "x";
     std::ofstream(wow / "drive_c/windows/syswow64/kernel32.dll") << "x";
     struct Case {
         WinePrefix prefix;
@@ -184,6 +230,8 @@ TEST(WinePrefix, WhatMustHappenBeforeAProgramStarts) {
     } cases[] = {
         {{root / "none", true}, true, PrefixStep::Make},
         {{root / "none", false}, false, PrefixStep::Make},
+        {{noUser, true}, false, PrefixStep::Make},
+        {{noUser, false}, true, PrefixStep::Make},
         {{made, true}, true, PrefixStep::Remake},
         {{made, true}, false, PrefixStep::Ready},
         {{made, false}, true, PrefixStep::Ready},

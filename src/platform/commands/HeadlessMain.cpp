@@ -1,7 +1,9 @@
 #include "platform/commands/HeadlessMain.h"
 
+#include "common/DiscFiles.h"
 #include "gfx/Canvas.h"
 #include "platform/editor/PictureFile.h"
+#include "platform/launch/ShellLauncher.h"
 #include "platform/readme/ReadmePrinter.h"
 #include "platform/window/ClientImage.h"
 #include "program/HeadlessDriver.h"
@@ -11,9 +13,8 @@
 
 #include <QGuiApplication>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
 namespace quendra {
 
@@ -23,22 +24,26 @@ int runHeadless(const Options& options, const DiscFileAccess& disc, int argc, ch
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    std::ifstream file(options.script, std::ios::binary);
-    if (!file) {
+    const auto text = readFileIfPresent(options.script);
+    if (!text) {
         std::cerr << "quendra: cannot read the script " << options.script << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
 
     try {
-        auto commands = parseScript(text.str());
+        auto commands = parseScript(*text);
         RecordingPlatform platform(std::cout);
         VirtualClock clock;
         MenuProgram program(platform, clock, disc, nullptr, loadPictureFile);
         TMainForm& form = program.form();
         form.DxDraw.BackBuffer().Canvas().Smoothing = options.textSmoothing;
         connectHeadlessBannerViews(form);
+        // The shell log records what each name would start, as in the window.
+        std::unique_ptr<ShellLauncher> launcher;
+        if (!options.shellLog.empty()) {
+            launcher = std::make_unique<ShellLauncher>(disc, form.rootText(), options.shellLog);
+            platform.onShellOpen = [&launcher](const std::string& name) { launcher->open(name); };
+        }
         // The print dialog confirms at once; each print becomes a PDF file.
         int prints = 0;
         platform.onPrint = [&prints](const RichText& text, const std::string& jobTitle) {

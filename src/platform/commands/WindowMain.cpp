@@ -1,5 +1,6 @@
 #include "platform/commands/WindowMain.h"
 
+#include "common/DiscFiles.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/editor/EditorForm.h"
 #include "platform/editor/PictureFile.h"
@@ -15,11 +16,9 @@
 #include <QApplication>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace quendra {
 
@@ -27,15 +26,13 @@ namespace {
 
 // The script of `--script FILE`, parsed before anything starts.
 std::optional<std::vector<ScriptCommand>> readScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = readFileIfPresent(file);
+    if (!text) {
         std::cerr << "quendra: cannot read the script " << file << "\n";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        return parseScript(text.str());
+        return parseScript(*text);
     } catch (const ScriptError& e) {
         std::cerr << "quendra: " << file << ": " << e.what() << "\n";
         return std::nullopt;

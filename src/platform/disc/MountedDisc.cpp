@@ -1,10 +1,10 @@
 #include "platform/disc/MountedDisc.h"
 
+#include "common/DiscFiles.h"
 #include "common/FolderDisc.h"
 #include "discdata/DiscData.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -61,10 +61,7 @@ std::optional<std::string> mountSource(std::string_view table, const fs::path& p
 
 std::string mountTable() {
     const char* injected = std::getenv("QUENDRA_MOUNTS");
-    std::ifstream in(injected && *injected ? injected : "/proc/self/mounts", std::ios::binary);
-    std::stringstream table;
-    table << in.rdbuf();
-    return table.str();
+    return readFileIfPresent(injected && *injected ? injected : "/proc/self/mounts").value_or("");
 }
 
 std::optional<fs::path> mountedCoverDisc() {

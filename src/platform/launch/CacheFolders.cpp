@@ -14,7 +14,7 @@ namespace quendra {
 namespace {
 
 [[noreturn]] void refuse(const fs::path& entry, const std::string& why) {
-    throw Error("the launch cache " + entry.string() + " is not Quendra's own: " + why +
+    throw Error("the folder " + entry.string() + " is not Quendra's own: " + why +
                 "; nothing is started from it (remove it to start afresh)");
 }
 

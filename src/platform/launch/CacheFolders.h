@@ -4,9 +4,9 @@
 
 namespace quendra {
 
-// Launch copies are started, so only their owner may have written them: a
-// folder of the cache is ours when it is a real folder (no link), owned by
-// this user and writable by nobody else; so is every entry of a copy. Each
+// Launch copies and the Wine prefix are started from, so only their owner
+// may have written them: a folder of the cache, or the prefix's, is ours when it is a real folder
+// (no link), owned by this user and writable by nobody else; so is every entry of a copy. Each
 // check throws Error naming the entry and what is wrong with it.
 
 // Makes `folder` (only this user may use it) when it is missing, then checks it.

@@ -70,7 +70,7 @@ fs::path standInRoot(const fs::path& root, const fs::path& drive, const DiscLabe
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == ".windows-label" || name == ".windows-serial")
+        if (name == kLabelFile || name == kSerialFile)
             continue;
         names.insert(name);
         const fs::path link = drive / name;
@@ -123,18 +123,34 @@ DiscLabel imageDiscLabel(const DiscImage& image) {
     return {image.volumeIdentifier(), serial.value_or(serialOfLabel(image.volumeIdentifier()))};
 }
 
-fs::path folderDiscDrive(const fs::path& disc, const DiscLabel& label) {
+namespace {
+
+fs::path canonicalDisc(const fs::path& disc) {
     std::error_code ec;
     const fs::path root = fs::canonical(disc, ec);
     if (ec)
         throw Error("cannot read the disc folder " + disc.string() + ": " + ec.message());
-    return standInRoot(
-        root, discDrivesFolder() / (safeName(label.label) + "-" + hashName(root.string())), label);
+    return root;
+}
+
+} // namespace
+
+fs::path folderDriveFolder(const fs::path& disc, const DiscLabel& label) {
+    return discDrivesFolder() /
+           (safeName(label.label) + "-" + hashName(canonicalDisc(disc).string()));
+}
+
+fs::path folderDiscDrive(const fs::path& disc, const DiscLabel& label) {
+    return standInRoot(canonicalDisc(disc), folderDriveFolder(disc, label), label);
+}
+
+fs::path imageDriveFolder(const fs::path& discFolder) {
+    return discDrivesFolder() / discFolder.filename();
 }
 
 fs::path imageDiscDrive(const fs::path& copyRoot, const fs::path& discFolder,
                         const DiscLabel& label) {
-    return standInRoot(copyRoot, discDrivesFolder() / discFolder.filename(), label);
+    return standInRoot(copyRoot, imageDriveFolder(discFolder), label);
 }
 
 } // namespace quendra

@@ -30,6 +30,11 @@ DiscLabel folderDiscLabel(const std::filesystem::path& folder);
 // primary volume descriptor.
 DiscLabel imageDiscLabel(const DiscImage& image);
 
+// Where the stand-in root of a folder disc, or of an image whose launch
+// cache folder is `discFolder`, lies; nothing is made.
+std::filesystem::path folderDriveFolder(const std::filesystem::path& disc, const DiscLabel& label);
+std::filesystem::path imageDriveFolder(const std::filesystem::path& discFolder);
+
 // The stand-in root of a folder disc (which is often read-only, so the label
 // files cannot go into it). Made or brought up to date on each call; throws
 // Error when it cannot be written.

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "launch/ProgramHeader.h"
 #include "pages/PageAddress.h"
 #include "platform/launch/DiscDrive.h"
 #include "platform/launch/LaunchCache.h"
@@ -33,19 +34,21 @@ LaunchCopyOrder orderFor(const DiscImage& image, std::string unit) {
     return order;
 }
 
+LaunchCopyOrder nameOrder(const DiscImage& image, const std::string& path) {
+    const auto entry = image.find(path);
+    if (!entry)
+        throw Error("not found");
+    std::string head;
+    if (!entry->folder)
+        head = image.readStart(entry->path, kNativeMarkBytes);
+    return orderFor(image, launchUnit(*entry, head));
+}
+
 void readyName(const DiscImage& image, const std::string& path, CopyProgress& progress,
                Outcome& outcome) {
-    const auto entry = image.find(path);
-    if (!entry) {
-        outcome.failure = "not found";
-        return;
-    }
-    std::string head;
-    if (!entry->folder && !isWindowsProgramName(entry->name))
-        head = image.readStart(entry->path, 4);
-    const LaunchCopyOrder order = orderFor(image, launchUnit(*entry, head));
+    const LaunchCopyOrder order = nameOrder(image, path);
+    outcome.ready = namePlace(image, path);
     outcome.placed = readyLaunchCopy(image, order, progress, outcome.failure);
-    outcome.ready = {unitDiscRoot(order.discFolder, order.unit), entry->path};
 }
 
 void readyWholeDisc(const DiscImage& image, CopyProgress& progress, Outcome& outcome) {
@@ -53,10 +56,8 @@ void readyWholeDisc(const DiscImage& image, CopyProgress& progress, Outcome& out
     order.readOnly = true;
     if (!readyLaunchCopy(image, order, progress, outcome.failure))
         return;
-    outcome.whole.files = unitDiscRoot(order.discFolder, order.unit);
-    outcome.whole.label = imageDiscLabel(image);
-    outcome.whole.drive =
-        imageDiscDrive(outcome.whole.files, order.discFolder, outcome.whole.label);
+    outcome.whole = wholeDiscPlace(image);
+    imageDiscDrive(outcome.whole.files, order.discFolder, outcome.whole.label);
     outcome.placed = true;
 }
 
@@ -86,6 +87,20 @@ QString progressText(const std::string& path, bool whole, bool checking) {
 }
 
 } // namespace
+
+ImageLaunch::Ready namePlace(const DiscImage& image, const std::string& path) {
+    const LaunchCopyOrder order = nameOrder(image, path);
+    return {unitDiscRoot(order.discFolder, order.unit), image.find(path)->path};
+}
+
+ImageLaunch::WholeDisc wholeDiscPlace(const DiscImage& image) {
+    const LaunchCopyOrder order = orderFor(image, std::string(kWholeDisc));
+    ImageLaunch::WholeDisc whole;
+    whole.files = unitDiscRoot(order.discFolder, order.unit);
+    whole.label = imageDiscLabel(image);
+    whole.drive = imageDriveFolder(order.discFolder);
+    return whole;
+}
 
 ImageLaunch::ImageLaunch(const DiscImage& image, std::string rootText, QWidget* window)
     : imagePath_(image.imagePath()), rootText_(std::move(rootText)), window_(window),

@@ -96,4 +96,10 @@ class ImageLaunch : public QObject {
     QTimer* pollTimer_;
 };
 
+// Where open() and openWholeDisc() put what they ready, worked out without
+// copying: what a launch is described with before its copy is made. namePlace
+// throws Error when the path names nothing of the image.
+ImageLaunch::Ready namePlace(const DiscImage& image, const std::string& path);
+ImageLaunch::WholeDisc wholeDiscPlace(const DiscImage& image);
+
 } // namespace quendra

@@ -1,8 +1,8 @@
 #include "platform/launch/LaunchCache.h"
 
-#include "common/Text.h"
 #include "common/UserFolders.h"
 #include "discimage/DiscImage.h"
+#include "launch/ProgramHeader.h"
 
 #include <QCryptographicHash>
 
@@ -63,23 +63,9 @@ fs::path unitDiscRoot(const fs::path& discFolder, std::string_view unit) {
     return unitFolder(discFolder, unit) / "files";
 }
 
-bool isWindowsProgramName(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
-    const std::string extension = asciiLower(name.substr(dot));
-    return extension == ".exe" || extension == ".com" || extension == ".bat" || extension == ".msi";
-}
-
-bool startsAsNativeProgram(std::string_view head) {
-    return head.starts_with("#!") || head.starts_with("\x7f"
-                                                      "ELF");
-}
-
 std::string launchUnit(const DiscEntry& entry, std::string_view head) {
     const size_t slash = entry.path.find('/');
-    const bool program =
-        !entry.folder && (isWindowsProgramName(entry.name) || startsAsNativeProgram(head));
+    const bool program = !entry.folder && startsLikeNativeProgram(head);
     if (program && slash != std::string::npos)
         return entry.path.substr(0, slash);
     return entry.path;

@@ -48,14 +48,10 @@ std::filesystem::path unitFolder(const std::filesystem::path& discFolder, std::s
 std::filesystem::path unitDiscRoot(const std::filesystem::path& discFolder, std::string_view unit);
 
 // What must be copied for `entry` (a file or folder of the disc) to open: its
-// top-level folder when it is a program, else the entry alone. `head` is the
-// file's first bytes, which tell a native program ("#!", ELF).
+// top-level folder when it is a native program, else the entry alone. `head`
+// is the file's first bytes (see startsLikeNativeProgram). Windows and DOS
+// programs never come here: they get the whole disc, or DOSBox mounts the
+// image.
 std::string launchUnit(const DiscEntry& entry, std::string_view head);
-
-// Whether a file's name is that of a Windows program (.exe .com .bat .msi).
-bool isWindowsProgramName(std::string_view name);
-
-// Whether a file's first bytes are those of a native program.
-bool startsAsNativeProgram(std::string_view head);
 
 } // namespace quendra

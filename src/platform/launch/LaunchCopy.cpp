@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "launch/ProgramHeader.h"
 #include "platform/launch/CacheFolders.h"
 #include "platform/launch/CacheSweep.h"
 #include "platform/launch/CopyManifest.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -98,6 +100,38 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Reads `count` bytes into `into`; fewer only at the file's end.
+size_t readFull(int fd, char* into, size_t count) {
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t step = ::read(fd, into + got, count - got);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            break;
+        got += size_t(step);
+    }
+    return got;
+}
+
+// Whether the copied file holds the image's file's bytes and no more,
+// compared a piece of the image at a time against as much of the copy.
+bool fileMatches(const DiscFileAccess& disc, int dirfd, const std::string& path) {
+    const std::string relative = std::string(kFiles) + "/" + path;
+    FileDescriptor fd(::openat(dirfd, relative.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    std::string copied;
+    bool same = true;
+    disc.readChunks(path, [&](std::string_view chunk) {
+        copied.resize(chunk.size());
+        same = readFull(fd.get(), copied.data(), chunk.size()) == chunk.size() && copied == chunk;
+        return same;
+    });
+    char after;
+    return same && readFull(fd.get(), &after, 1) == 0;
+}
+
 // Whether the finished copy in `folder` holds exactly what the image gives
 // now: its manifest, the entries on disk and every file's bytes.
 bool copyMatches(const DiscFileAccess& disc, const fs::path& folder, const std::string& manifest,
@@ -119,8 +153,7 @@ bool copyMatches(const DiscFileAccess& disc, const fs::path& folder, const std::
             return false;
         if (entry.folder)
             continue;
-        if (!readWhole(dirfd.get(), std::string(kFiles) + "/" + entry.path, bytes) ||
-            bytes != disc.readFile(entry.path))
+        if (!fileMatches(disc, dirfd.get(), entry.path))
             return false;
         progress.done += entry.size;
     }
@@ -132,11 +165,45 @@ void makeFolder(int dirfd, const std::string& relative) {
         throw Error(systemError("cannot make the folder " + relative));
 }
 
-void writeNewFile(int dirfd, const std::string& relative, std::string_view bytes, mode_t mode) {
-    FileDescriptor fd(::openat(dirfd, relative.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (fd.get() < 0 || !writeAll(fd.get(), bytes))
+int createNewFile(int dirfd, const std::string& relative, mode_t mode) {
+    const int fd = ::openat(dirfd, relative.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
         throw Error(systemError("cannot write " + relative));
+    return fd;
+}
+
+void writeNewFile(int dirfd, const std::string& relative, std::string_view bytes, mode_t mode) {
+    FileDescriptor fd(createNewFile(dirfd, relative, mode));
+    if (!writeAll(fd.get(), bytes))
+        throw Error(systemError("cannot write " + relative));
+}
+
+// Copies one file of the image a piece at a time. It is made on its first
+// piece, whose first bytes tell whether it starts as a native program.
+void copyFile(const DiscFileAccess& disc, int dirfd, const CopyEntry& entry, mode_t writable) {
+    const std::string relative = std::string(kFiles) + "/" + entry.path;
+    std::optional<FileDescriptor> fd;
+    uint64_t copied = 0;
+    const auto write = [&](std::string_view chunk) {
+        if (!fd)
+            fd.emplace(createNewFile(dirfd, relative,
+                                     (startsLikeNativeProgram(chunk) ? 0555 : 0444) | writable));
+        copied += chunk.size();
+        // The walk's count of bytes bounds the copy only while each file
+        // holds what its record said.
+        if (copied > entry.size)
+            return false;
+        if (!writeAll(fd->get(), chunk))
+            throw Error(systemError("cannot write " + relative));
+        return true;
+    };
+    disc.readChunks(entry.path, write);
+    if (!fd)
+        write({});
+    if (copied != entry.size)
+        throw Error("the disc image's file " + utf8From1252(entry.path) +
+                    " changed while it was copied");
 }
 
 void setMode(int dirfd, const std::string& relative, mode_t mode) {
@@ -178,15 +245,7 @@ bool copyInto(const DiscFileAccess& disc, const fs::path& partial, const std::st
             makeFolder(dirfd.get(), files + entry.path);
             continue;
         }
-        const std::string bytes = disc.readFile(entry.path);
-        // The walk's count of bytes bounds the copy only while each file
-        // holds what its record said.
-        if (bytes.size() != entry.size)
-            throw Error("the disc image's file " + utf8From1252(entry.path) +
-                        " changed while it was copied");
-        const mode_t writable = readOnly ? 0 : 0200;
-        writeNewFile(dirfd.get(), files + entry.path, bytes,
-                     (startsAsNativeProgram(bytes) ? 0555 : 0444) | writable);
+        copyFile(disc, dirfd.get(), entry, readOnly ? 0 : 0200);
         progress.done += entry.size;
     }
     // A cancel during the last file still wins.

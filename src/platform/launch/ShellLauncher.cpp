@@ -1,25 +1,22 @@
 #include "platform/launch/ShellLauncher.h"
 
+#include "common/DiscPaths.h"
 #include "common/Error.h"
 #include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "discimage/DiscImage.h"
 #include "input/ShellOpen.h"
-#include "launch/DosBoxSetup.h"
-#include "launch/WineSetup.h"
 #include "pages/PageAddress.h"
 #include "platform/launch/CacheFolders.h"
 #include "platform/launch/DesktopNotice.h"
 #include "platform/launch/DiscDrive.h"
-#include "platform/launch/DosBoxRunner.h"
 #include "platform/launch/ImageLaunch.h"
 #include "platform/launch/LaunchCache.h"
+#include "platform/launch/LaunchStart.h"
 #include "platform/launch/OwnEnvironment.h"
+#include "platform/launch/WinePrefix.h"
 #include "platform/launch/WineRunner.h"
 #include "program/EffectLog.h"
-
-#include <QProcess>
-#include <QStringList>
 
 #include <iostream>
 
@@ -28,15 +25,6 @@ namespace fs = std::filesystem;
 namespace quendra {
 
 namespace {
-
-bool isWindowsKind(ProgramKind kind) {
-    return kind == ProgramKind::Windows64 || kind == ProgramKind::Windows32 ||
-           kind == ProgramKind::Windows16 || kind == ProgramKind::WindowsInstaller;
-}
-
-bool isDosKind(ProgramKind kind) {
-    return kind == ProgramKind::DosProgram || kind == ProgramKind::DosBatch;
-}
 
 // DOSBox reads ISO files and BIN/CUE images whose first track holds the
 // data itself; other images, raw sectors each followed by its subchannel,
@@ -47,22 +35,40 @@ bool dosBoxReadsImage(const DiscImage& image) {
            !image.sectorsCarrySubchannel() && image.dataTrackFirst();
 }
 
-std::string quotedLine(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words)
-        line += " " + EffectLog::quote(word);
-    return line;
+// Whether the program runs with the disc as a drive of its runner.
+bool needsDiscDrive(const LaunchPlan& plan) {
+    return (runsInWine(plan) || runsInDosBox(plan)) && !plan.pathOnDisc.empty();
+}
+
+// Makes the folder addresses and the drive map's files open in, when the
+// disc is an image: the launch cache, Quendra's own.
+fs::path ownLaunchCache() {
+    const fs::path base = launchCacheBase();
+    std::error_code ec;
+    fs::create_directories(base.parent_path(), ec);
+    makeOwnFolder(base);
+    return base;
 }
 
 } // namespace
 
+void writeLaunch(std::ostream& log, const Launch& launch) {
+    const bool plain = launch.program.find_first_of(" \"") == std::string::npos;
+    log << "run " << (plain ? launch.program : EffectLog::quote(launch.program));
+    for (const std::string& argument : launch.arguments)
+        log << ' ' << EffectLog::quote(argument);
+    log << "\nin " << EffectLog::quote(launch.workingFolder.string()) << '\n';
+    for (const auto& [name, value] : launch.environment)
+        log << "env " << name << ' ' << EffectLog::quote(value) << '\n';
+}
+
 ShellLauncher::ShellLauncher(const DiscFileAccess& disc, std::string rootText,
                              const std::string& logFile, QWidget* window)
-    : disc_(disc), rootText_(rootText),
+    : disc_(disc), image_(dynamic_cast<const DiscImage*>(&disc)), rootText_(rootText),
       wine_(std::make_unique<WineRunner>(
           window, [this](const std::string& name, const std::string& why) { report(name, why); })) {
-    if (const auto* image = dynamic_cast<const DiscImage*>(&disc))
-        image_ = std::make_unique<ImageLaunch>(*image, std::move(rootText), window);
+    if (image_)
+        imageLaunch_ = std::make_unique<ImageLaunch>(*image_, std::move(rootText), window);
     if (logFile.empty())
         return;
     log_ = std::make_unique<std::ofstream>(logFile, std::ios::binary | std::ios::trunc);
@@ -72,11 +78,47 @@ ShellLauncher::ShellLauncher(const DiscFileAccess& disc, std::string rootText,
 
 ShellLauncher::~ShellLauncher() = default;
 
-LaunchPlan ShellLauncher::plan(const std::string& name) const {
+ShellLauncher::Planned ShellLauncher::plan(const std::string& name) const {
+    Planned planned;
     // Names joined to the current directory text are read from after it.
-    if (isAddress(name))
-        return planLaunch(name, disc_);
-    return planLaunch(discPagePath(name, rootText_).value_or(name), disc_);
+    const std::string path = isAddress(name) ? name : discPagePath(name, rootText_).value_or(name);
+    // An image's addresses and the drive map's files open in the launch cache.
+    const bool offImage = image_ && (isAddress(name) || isDriveSpec(name));
+    const fs::path cache = launchCacheBase();
+    planned.plan =
+        offImage ? planLaunch(path, FolderDisc(DiscPaths(cache))) : planLaunch(path, disc_);
+    const LaunchPlan& plan = planned.plan;
+
+    LaunchSetting& setting = planned.setting;
+    setting.wine = programOnPath("wine");
+    setting.wine32 = machineRuns32BitWine();
+    setting.dosbox = programOnPath("dosbox");
+    setting.winePrefix = chosenWinePrefix().path;
+    setting.wineDllOverrides =
+        launchEnvironment().value(QStringLiteral("WINEDLLOVERRIDES")).toStdString();
+    setting.driveC = DiscPaths::driveRoot('c').value_or(fs::path());
+    if (plan.kind == ProgramKind::Missing || plan.kind == ProgramKind::Unsupported)
+        return planned;
+    if (const auto folder = disc_.localFolder()) {
+        setting.discRoot = *folder;
+        if (needsDiscDrive(plan)) {
+            const DiscLabel label = folderDiscLabel(*folder);
+            setting.wineDrive = {'D', folderDriveFolder(*folder, label), false, label};
+            setting.dosDrive = {'D', *folder, false, label};
+        }
+    } else if (offImage) {
+        setting.discRoot = cache;
+    } else if (needsDiscDrive(plan)) {
+        // Programs look for their other files anywhere on their CD.
+        const ImageLaunch::WholeDisc whole = wholeDiscPlace(*image_);
+        setting.wineDrive = {'D', whole.drive, false, whole.label};
+        setting.dosDrive = dosBoxReadsImage(*image_)
+                               ? LaunchDrive{'D', image_->imagePath(), true, whole.label}
+                               : LaunchDrive{'D', whole.files, false, whole.label};
+    } else {
+        setting.discRoot = namePlace(*image_, path).root;
+    }
+    return planned;
 }
 
 void ShellLauncher::open(const std::string& name) {
@@ -84,152 +126,69 @@ void ShellLauncher::open(const std::string& name) {
         record(name);
         return;
     }
-    LaunchPlan planned;
     try {
-        planned = plan(name);
+        start(name, plan(name));
     } catch (const Error& e) {
         report(name, e.message());
-        return;
     }
-    if (planned.kind == ProgramKind::Missing || planned.kind == ProgramKind::Unsupported) {
-        report(name, planned.reason);
-        return;
-    }
-    // A program on the disc sees the disc as drive D:; one off the disc (a
-    // drive of the drive map) starts as a document or native program would.
-    if (isWindowsKind(planned.kind) && !planned.pathOnDisc.empty()) {
-        runWindows(name, planned);
-        return;
-    }
-    if (isDosKind(planned.kind) && !planned.pathOnDisc.empty()) {
-        runDos(name, planned);
-        return;
-    }
-    if (const auto folder = disc_.localFolder()) {
-        startPlain(name, DiscPaths(*folder));
-        return;
-    }
-    // Addresses and drive letters need nothing of the image; they start in
-    // the launch cache. Programs start in their copy's folder standing for
-    // the disc root, as they would in a disc's root.
-    if (isAddress(name) || (name.size() >= 2 && name[1] == ':')) {
-        const fs::path base = launchCacheBase();
-        std::error_code ec;
-        fs::create_directories(base.parent_path(), ec);
-        try {
-            makeOwnFolder(base);
-        } catch (const Error& e) {
-            report(name, e.message());
-            return;
-        }
-        startPlain(name, DiscPaths(base));
-        return;
-    }
-    image_->open(
-        name,
-        [this](const ImageLaunch::Ready& ready) { startPlain(ready.file, DiscPaths(ready.root)); },
-        [this, name](const std::string& why) { report(name, why); });
 }
 
 void ShellLauncher::record(const std::string& name) {
     EffectLog(*log_).shell(name);
-    LaunchPlan planned;
     try {
-        planned = plan(name);
+        const Planned planned = plan(name);
+        writeLaunch(*log_, describeLaunch(planned.plan, planned.setting));
     } catch (const Error& e) {
-        planned.reason = e.message();
+        *log_ << "refused " << EffectLog::quote(e.message()) << "\n";
     }
-    const std::string shown = !planned.pathOnDisc.empty() ? planned.pathOnDisc
-                              : planned.localFile         ? planned.localFile->string()
-                                                          : planned.address;
-    std::string line;
-    if (planned.kind == ProgramKind::Missing || planned.kind == ProgramKind::Unsupported)
-        line = "refused " + EffectLog::quote(planned.reason);
-    else if (isWindowsKind(planned.kind) && !planned.pathOnDisc.empty())
-        line = "run wine" + quotedLine(wineArguments(planned, 'D'));
-    else if (isDosKind(planned.kind) && !planned.pathOnDisc.empty())
-        line = "run dosbox" + quotedLine({planned.onDrive('D')});
-    else if (planned.kind == ProgramKind::Native)
-        line = "run" + quotedLine({shown});
-    else
-        line = "run xdg-open" + quotedLine({shown});
-    *log_ << line << "\n";
     log_->flush();
 }
 
-void ShellLauncher::runWindows(const std::string& name, const LaunchPlan& plan) {
-    WindowsLaunch launch{name, plan, {}};
-    if (const auto folder = disc_.localFolder()) {
-        try {
-            launch.drive = folderDiscDrive(*folder, folderDiscLabel(*folder));
-        } catch (const Error& e) {
-            report(name, e.message());
-            return;
+void ShellLauncher::start(const std::string& name, const Planned& planned) {
+    const Launch launch = describeLaunch(planned.plan, planned.setting);
+    const auto failed = [this, name](const std::string& why) { report(name, why); };
+    if (runsInWine(planned.plan)) {
+        const WindowsLaunch windows{name, planned.plan, planned.setting};
+        if (planned.plan.pathOnDisc.empty()) {
+            wine_->run(windows);
+        } else if (const auto folder = disc_.localFolder()) {
+            folderDiscDrive(*folder, planned.setting.wineDrive.label);
+            wine_->run(windows);
+        } else {
+            imageLaunch_->openWholeDisc(
+                [this, windows](const ImageLaunch::WholeDisc&) { wine_->run(windows); }, failed);
         }
-        wine_->run(std::move(launch));
         return;
     }
-    // Programs look for their other files anywhere on their CD.
-    image_->openWholeDisc(
-        [this, launch](const ImageLaunch::WholeDisc& whole) mutable {
-            launch.drive = whole.drive;
-            wine_->run(std::move(launch));
-        },
-        [this, name](const std::string& why) { report(name, why); });
+    if (runsInDosBox(planned.plan)) {
+        std::error_code ec;
+        if (!planned.setting.driveC.empty())
+            fs::create_directories(planned.setting.driveC, ec);
+        if (disc_.localFolder() || launch.drive->image)
+            startDescribed(name, launch);
+        else
+            imageLaunch_->openWholeDisc(
+                [this, name, launch](const ImageLaunch::WholeDisc&) {
+                    startDescribed(name, launch);
+                },
+                failed);
+        return;
+    }
+    if (!image_) {
+        startDescribed(name, launch);
+    } else if (isAddress(name) || isDriveSpec(name)) {
+        ownLaunchCache();
+        startDescribed(name, launch);
+    } else {
+        imageLaunch_->open(
+            name, [this, name, launch](const ImageLaunch::Ready&) { startDescribed(name, launch); },
+            failed);
+    }
 }
 
-void ShellLauncher::runDos(const std::string& name, const LaunchPlan& plan) {
-    DosBoxSetup setup;
-    setup.driveC = DiscPaths::driveRoot('c').value_or(fs::path());
-    setup.program = plan.pathOnDisc;
-    setup.batch = plan.kind == ProgramKind::DosBatch;
-    std::error_code ec;
-    if (!setup.driveC.empty())
-        fs::create_directories(setup.driveC, ec);
-    const std::string kind = describe(plan.kind);
-    const auto started = [this, name](const std::string& why) {
-        if (!why.empty())
-            report(name, why);
-    };
-    if (const auto folder = disc_.localFolder()) {
-        setup.disc = *folder;
-        setup.label = folderDiscLabel(*folder).label;
-        started(startDosBox(setup, kind));
-        return;
-    }
-    const auto& image = static_cast<const DiscImage&>(disc_);
-    if (dosBoxReadsImage(image)) {
-        setup.disc = image.imagePath();
-        setup.image = true;
-        started(startDosBox(setup, kind));
-        return;
-    }
-    image_->openWholeDisc(
-        [setup, kind, started](const ImageLaunch::WholeDisc& whole) mutable {
-            setup.disc = whole.files;
-            setup.label = whole.label.label;
-            started(startDosBox(setup, kind));
-        },
-        [this, name](const std::string& why) { report(name, why); });
-}
-
-void ShellLauncher::startPlain(const std::string& name, const DiscPaths& paths) {
-    const ShellCommand command =
-        planShellOpen(name, FolderDisc(paths), {programOnPath("wine"), programOnPath("dosbox")});
-    if (command.program.empty()) {
-        report(name, command.failure);
-        return;
-    }
-    QStringList arguments;
-    for (const std::string& argument : command.arguments)
-        arguments << QString::fromStdString(argument);
-    QProcess process;
-    process.setProgram(QString::fromStdString(command.program));
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QString::fromStdString(command.workingDirectory.string()));
-    process.setProcessEnvironment(launchEnvironment());
-    if (!process.startDetached())
-        report(name, command.program + " failed to start");
+void ShellLauncher::startDescribed(const std::string& name, const Launch& launch) {
+    if (const std::string why = startLaunch(launch); !why.empty())
+        report(name, why);
 }
 
 void ShellLauncher::report(const std::string& name, const std::string& why) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/DiscFileAccess.h"
-#include "common/DiscPaths.h"
-#include "launch/LaunchPlan.h"
+#include "launch/Launch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,26 +13,27 @@ class QWidget;
 
 namespace quendra {
 
+class DiscImage;
 class ImageLaunch;
 class WineRunner;
 
 // The window's shell: opens a name the way this machine can, in a process of
-// its own that the program never waits for, with the environment the program
-// was given (see launchEnvironment). A file of the disc is started by the
-// runner its first bytes ask for (see planLaunch), the disc being CD-ROM
-// drive D: with its volume label and D:\ the working directory:
-//   Windows programs and installers  Wine (see WineRunner); from an image,
-//                                    the whole disc is copied first
-//   DOS programs and batch files     DOSBox (see startDosBox), which mounts
-//                                    an image itself
-//   native programs                  run directly in the disc root
-//   documents, folders, addresses    xdg-open
-// A native program or document of an image is copied to the launch cache
-// first (see ImageLaunch). When nothing can open a name, one line on stderr
-// and a desktop notice say why; the menu stays as it is. With a log file,
-// each name is recorded there as `shell "<name>"`, followed by the runner and
-// arguments it would get (`run wine "D:\COURIER\SETUP.EXE"`) or why it could
-// not (`refused "<why>"`), and nothing starts.
+// its own that the program never waits for. Each name is planned (see
+// planLaunch) and described once (see describeLaunch): that description is
+// what starts, and what the shell log records. Before it starts, what it
+// needs is readied:
+//   Windows programs and installers  the disc's drive (from an image, the
+//                                    whole disc copied first), then Wine's
+//                                    prefix and letter (see WineRunner)
+//   DOS programs and batch files     from an image DOSBox cannot mount, the
+//                                    whole disc copied first
+//   native programs, documents       from an image, their copy (see ImageLaunch)
+//   addresses                        nothing
+// When nothing can open a name, one line on stderr and a desktop notice say
+// why; the menu stays as it is. With a log file, each name is recorded there
+// as `shell "<name>"`, followed by the launch (`run wine "D:\COURIER\SETUP.EXE"`
+// with its `in` folder and `env` variables) or why it cannot start
+// (`refused "<why>"`), and nothing starts.
 class ShellLauncher {
   public:
     // `rootText` is the disc's current directory text; a copy's progress
@@ -45,18 +45,29 @@ class ShellLauncher {
     void open(const std::string& name);
 
   private:
-    LaunchPlan plan(const std::string& name) const;
+    struct Planned {
+        LaunchPlan plan;
+        LaunchSetting setting;
+    };
+    Planned plan(const std::string& name) const;
     void record(const std::string& name);
-    void runWindows(const std::string& name, const LaunchPlan& plan);
-    void runDos(const std::string& name, const LaunchPlan& plan);
-    void startPlain(const std::string& name, const DiscPaths& paths);
+    void start(const std::string& name, const Planned& planned);
+    void startDescribed(const std::string& name, const Launch& launch);
     void report(const std::string& name, const std::string& why);
 
     const DiscFileAccess& disc_;
+    const DiscImage* image_ = nullptr;
     std::string rootText_;
-    std::unique_ptr<ImageLaunch> image_;
+    std::unique_ptr<ImageLaunch> imageLaunch_;
     std::unique_ptr<WineRunner> wine_;
     std::unique_ptr<std::ofstream> log_;
 };
+
+// Writes a launch to the shell log: its command line, the folder it starts
+// in and the variables set for it, one a line:
+//   run wine "D:\COURIER\SETUP.EXE"
+//   in "/home/me/.cache/quendra/drives/GAMEVOLT37-1a2b3c4d"
+//   env WINEPREFIX "/home/me/.local/share/quendra/wine"
+void writeLaunch(std::ostream& log, const Launch& launch);
 
 } // namespace quendra

@@ -18,9 +18,24 @@ WinePrefix chosenWinePrefix() {
     return {userBaseFolder("XDG_DATA_HOME", ".local/share") / "quendra" / "wine", true};
 }
 
+namespace {
+
+// What wineboot writes last: the registry's three files.
+constexpr const char* kRegistryFiles[] = {"system.reg", "user.reg", "userdef.reg"};
+
+} // namespace
+
+std::string missingPrefixFile(const fs::path& prefix) {
+    for (const char* file : kRegistryFiles) {
+        std::error_code ec;
+        if (!fs::is_regular_file(prefix / file, ec))
+            return file;
+    }
+    return {};
+}
+
 bool prefixIsMade(const fs::path& prefix) {
-    std::error_code ec;
-    return fs::is_regular_file(prefix / "system.reg", ec);
+    return missingPrefixFile(prefix).empty();
 }
 
 bool prefixRuns32Bit(const fs::path& prefix) {

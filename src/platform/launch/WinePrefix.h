@@ -23,8 +23,11 @@ WinePrefix chosenWinePrefix();
 enum class PrefixStep { Ready, Make, Remake };
 PrefixStep prefixStep(const WinePrefix& prefix, bool machineRuns32Bit);
 
-// Whether `wineboot` has made the prefix (its registry is written).
+// Whether `wineboot` has made the prefix: its registry's files system.reg,
+// user.reg and userdef.reg are written. missingPrefixFile names the first
+// one missing ("" when none is).
 bool prefixIsMade(const std::filesystem::path& prefix);
+std::string missingPrefixFile(const std::filesystem::path& prefix);
 
 // Whether the prefix runs 32-bit (and 16-bit) Windows programs.
 bool prefixRuns32Bit(const std::filesystem::path& prefix);

@@ -1,22 +1,20 @@
 #include "platform/launch/WineRunner.h"
 
+#include "common/DiscFiles.h"
 #include "common/Error.h"
-#include "common/Text.h"
-#include "input/ShellOpen.h"
 #include "launch/RunnerNotice.h"
 #include "launch/WineDrives.h"
 #include "launch/WineSetup.h"
+#include "platform/launch/CacheFolders.h"
 #include "platform/launch/DiscDrive.h"
-#include "platform/launch/OwnEnvironment.h"
+#include "platform/launch/LaunchStart.h"
 
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,20 +30,37 @@ constexpr int kMakeTimeoutMs = 180'000;
 constexpr int kServerEndMs = 10'000;
 constexpr int kServerSaveMs = 60'000;
 constexpr int kRegistryTimeoutMs = 60'000;
+// How much of a step's stderr is kept to find its last line.
+constexpr qsizetype kErrorTailBytes = 4096;
 
 bool needs32Bit(ProgramKind kind) {
     return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
 }
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string driveName(char letter) {
     return std::string(1, char(letter - 'a' + 'A')) + ":";
+}
+
+std::string systemReg(const fs::path& prefix) {
+    try {
+        return readFileBytes(prefix / "system.reg", "system.reg");
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+// Why wineboot left no prefix behind.
+std::string whyNotMade(const WineRunner::StepEnd& end, const fs::path& prefix) {
+    std::string why;
+    if (!end.inTime)
+        why = "wineboot did not finish within " + std::to_string(kMakeTimeoutMs / 1000) + " s";
+    else if (end.exitCode != 0)
+        why = "wineboot ended with status " + std::to_string(end.exitCode);
+    else
+        why = "wineboot left no " + missingPrefixFile(prefix);
+    if (!end.lastError.empty())
+        why += " (" + end.lastError + ")";
+    return "Wine could not make its prefix at " + prefix.string() + ": " + why;
 }
 
 } // namespace
@@ -60,29 +75,32 @@ WineRunner::~WineRunner() {
 void WineRunner::run(WindowsLaunch launch) {
     queue_.push_back(std::move(launch));
     if (!busy_)
-        next();
+        describe();
 }
 
-void WineRunner::next() {
+// 1. The launch as it will start, or why it cannot.
+void WineRunner::describe() {
     busy_ = !queue_.empty();
     if (!busy_)
         return;
-    const WindowsLaunch& launch = queue_.front();
-    const std::string kind = describe(launch.plan.kind);
-    if (!programOnPath("wine")) {
-        fail(missingRunnerMessage(Runner::Wine, kind));
-        return;
-    }
+    WindowsLaunch& launch = queue_.front();
     prefix_ = chosenWinePrefix();
-    const bool machine32 = machineRuns32BitWine();
-    if (needs32Bit(launch.plan.kind) && !machine32) {
-        fail(missingRunnerMessage(Runner::Wine32, kind, prefix_.path.string()));
+    launch.setting.winePrefix = prefix_.path;
+    try {
+        environment_ = launchProcessEnvironment(describeLaunch(launch.plan, launch.setting));
+    } catch (const Error& e) {
+        fail(e.message());
         return;
     }
     serverWaited_ = false;
-    const PrefixStep step = prefixStep(prefix_, machine32);
+    readyPrefix();
+}
+
+// 2. The prefix: as it is, made, or made again.
+void WineRunner::readyPrefix() {
+    const PrefixStep step = prefixStep(prefix_, queue_.front().setting.wine32);
     if (step == PrefixStep::Ready) {
-        prefixReady();
+        chooseLetter();
         return;
     }
     if (step == PrefixStep::Remake) {
@@ -99,42 +117,48 @@ void WineRunner::next() {
         QProcess::startDetached(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"),
                                                        QString::fromStdString(old.string())});
     }
-    std::error_code ec;
-    fs::create_directories(prefix_.path.parent_path(), ec);
+    makePrefix();
+}
+
+void WineRunner::makePrefix() {
+    // Programs start from the prefix: only its owner may have written the
+    // folder it is made in.
+    const fs::path parent = prefix_.path.parent_path();
+    try {
+        std::error_code ec;
+        fs::create_directories(parent.parent_path(), ec);
+        makeOwnFolder(parent);
+    } catch (const Error& e) {
+        fail(e.message());
+        return;
+    }
     showMaking();
-    runStep(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kMakeTimeoutMs, [this](bool) {
-        // The registry is written when the server ends.
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs, [this](bool) {
-            if (dialog_) {
-                dialog_->hide();
-                dialog_->deleteLater();
-            }
-            if (!prefixIsMade(prefix_.path)) {
-                fail("Wine could not make its prefix at " + prefix_.path.string());
-                return;
-            }
-            prefixReady();
-        });
-    });
+    runStep(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kMakeTimeoutMs,
+            [this](const StepEnd& boot) {
+                // The registry is written when the server ends.
+                runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
+                        [this, boot](const StepEnd&) {
+                            hideMaking();
+                            if (!prefixIsMade(prefix_.path)) {
+                                fail(whyNotMade(boot, prefix_.path));
+                                return;
+                            }
+                            chooseLetter();
+                        });
+            });
 }
 
-void WineRunner::showMaking() {
-    dialog_ = new QProgressDialog(
-        QStringLiteral("Preparing Wine for the disc's Windows programs. This happens once..."),
-        QString(), 0, 0, window_);
-    dialog_->setWindowTitle(QStringLiteral("Quendra CDROM"));
-    dialog_->setCancelButton(nullptr);
-    dialog_->setMinimumDuration(0);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    dialog_->show();
-}
-
-void WineRunner::prefixReady() {
+// 3. The disc's drive letter in the prefix.
+void WineRunner::chooseLetter() {
     const WindowsLaunch& launch = queue_.front();
     if (needs32Bit(launch.plan.kind) && !prefixRuns32Bit(prefix_.path)) {
-        fail(missingRunnerMessage(Runner::Wine32, describe(launch.plan.kind),
+        fail(missingRunnerMessage(Runner::Wine32, quendra::describe(launch.plan.kind),
                                   prefix_.path.string()));
+        return;
+    }
+    // A program of the drive map needs no drive of the disc.
+    if (launch.plan.pathOnDisc.empty()) {
+        start('d');
         return;
     }
     const auto letter = discDriveLetter(
@@ -151,15 +175,16 @@ void WineRunner::prefixReady() {
         std::cerr << "quendra: drive D: of the Wine prefix " << prefix_.path.string()
                   << " is taken; the disc is drive " << driveName(*letter) << "\n";
     }
-    driveReady(*letter);
+    pointDrive(*letter);
 }
 
-void WineRunner::driveReady(char letter) {
-    const WindowsLaunch& launch = queue_.front();
+// 4. The letter pointed at the disc, its type CD-ROM.
+void WineRunner::pointDrive(char letter) {
+    const fs::path drive = queue_.front().setting.wineDrive.folder;
     const auto links = prefixDriveLinks(prefix_.path);
     const auto link = links.find(letter);
-    const bool linked = link != links.end() && fs::path(link->second) == launch.drive;
-    const bool cdrom = registryMarksCdrom(fileText(prefix_.path / "system.reg"), letter);
+    const bool linked = link != links.end() && fs::path(link->second) == drive;
+    const bool cdrom = registryMarksCdrom(systemReg(prefix_.path), letter);
     if (linked && cdrom) {
         start(letter);
         return;
@@ -172,7 +197,7 @@ void WineRunner::driveReady(char letter) {
         if (!serverWaited_) {
             serverWaited_ = true;
             runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs,
-                    [this, letter](bool) { driveReady(letter); });
+                    [this, letter](const StepEnd&) { pointDrive(letter); });
             return;
         }
         if (linked)
@@ -185,14 +210,14 @@ void WineRunner::driveReady(char letter) {
         return;
     }
     try {
-        linkPrefixDrive(prefix_.path, letter, launch.drive);
+        linkPrefixDrive(prefix_.path, letter, drive);
     } catch (const Error& e) {
         fail(e.message());
         return;
     }
     // The type, label and serial take effect when the next server starts.
-    const auto afterServer = [this, letter](bool) {
-        if (!registryMarksCdrom(fileText(prefix_.path / "system.reg"), letter)) {
+    const auto afterServer = [this, letter](const StepEnd&) {
+        if (!registryMarksCdrom(systemReg(prefix_.path), letter)) {
             fail("Wine did not record drive " + driveName(letter) + " as a CD-ROM drive");
             return;
         }
@@ -209,74 +234,95 @@ void WineRunner::driveReady(char letter) {
     QStringList add;
     for (const std::string& argument : wineCdromDriveArguments(letter))
         add << QString::fromStdString(argument);
-    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, afterServer](bool) {
+    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, afterServer](const StepEnd&) {
         runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs, afterServer);
     });
 }
 
+// 5. The program, described once more with its letter.
 void WineRunner::start(char letter) {
-    const WindowsLaunch launch = std::move(queue_.front());
+    WindowsLaunch launch = std::move(queue_.front());
     queue_.pop_front();
-    QStringList arguments;
-    for (const std::string& argument : wineArguments(launch.plan, char(letter - 'a' + 'A')))
-        arguments << QString::fromStdString(argument);
-    QProcess process;
-    process.setProgram(QStringLiteral("wine"));
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QString::fromStdString(launch.drive.string()));
-    process.setProcessEnvironment(environment());
-    if (!process.startDetached())
-        failed_(launch.name, "wine failed to start");
-    next();
+    launch.setting.wineLetter = char(letter - 'a' + 'A');
+    std::string why;
+    try {
+        why = startLaunch(describeLaunch(launch.plan, launch.setting));
+    } catch (const Error& e) {
+        why = e.message();
+    }
+    if (!why.empty())
+        failed_(launch.name, why);
+    describe();
 }
 
 void WineRunner::fail(const std::string& why) {
     const WindowsLaunch launch = std::move(queue_.front());
     queue_.pop_front();
     failed_(launch.name, why);
-    next();
+    describe();
 }
 
 void WineRunner::runStep(const QString& program, const QStringList& arguments, int timeoutMs,
-                         std::function<void(bool)> then) {
+                         std::function<void(const StepEnd&)> then) {
     auto* process = new QProcess(this);
     auto* timer = new QTimer(process);
     timer->setSingleShot(true);
     process->setProgram(program);
     process->setArguments(arguments);
-    process->setProcessEnvironment(environment());
+    process->setProcessEnvironment(environment_);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    auto errors = std::make_shared<QByteArray>();
+    connect(process, &QProcess::readyReadStandardError, this, [process, errors] {
+        *errors += process->readAllStandardError();
+        if (errors->size() > kErrorTailBytes)
+            errors->remove(0, errors->size() - kErrorTailBytes);
+    });
     auto done = std::make_shared<bool>(false);
-    const auto finish = [process, done, then](bool inTime) {
+    const auto finish = [process, done, errors, then](StepEnd end) {
         if (*done)
             return;
         *done = true;
+        const QList<QByteArray> lines = errors->trimmed().split('\n');
+        if (end.lastError.empty() && !lines.isEmpty())
+            end.lastError = lines.last().trimmed().toStdString();
         process->deleteLater();
-        then(inTime);
+        then(end);
     };
-    connect(process, &QProcess::finished, this, [finish] { finish(true); });
-    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish(false);
-    });
+    connect(process, &QProcess::finished, this,
+            [finish](int exitCode, QProcess::ExitStatus status) {
+                finish({true, status == QProcess::NormalExit ? exitCode : -1, {}});
+            });
+    connect(process, &QProcess::errorOccurred, this,
+            [process, finish, program](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart)
+                    finish({true, -1,
+                            program.toStdString() + ": " + process->errorString().toStdString()});
+            });
     connect(timer, &QTimer::timeout, this, [process, finish] {
         process->kill();
-        finish(false);
+        finish({false, -1, {}});
     });
     timer->start(timeoutMs);
     process->start();
 }
 
-QProcessEnvironment WineRunner::environment() const {
-    QProcessEnvironment environment = launchEnvironment();
-    environment.insert(QStringLiteral("WINEPREFIX"), QString::fromStdString(prefix_.path.string()));
-    // Nothing the disc's programs install lands in the user's menus.
-    QString overrides = QStringLiteral("winemenubuilder.exe=d");
-    if (const QString own = environment.value(QStringLiteral("WINEDLLOVERRIDES")); !own.isEmpty())
-        overrides += QLatin1Char(';') + own;
-    environment.insert(QStringLiteral("WINEDLLOVERRIDES"), overrides);
-    return environment;
+void WineRunner::showMaking() {
+    dialog_ = new QProgressDialog(
+        QStringLiteral("Preparing Wine for the disc's Windows programs. This happens once..."),
+        QString(), 0, 0, window_);
+    dialog_->setWindowTitle(QStringLiteral("Quendra CDROM"));
+    dialog_->setCancelButton(nullptr);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->show();
+}
+
+void WineRunner::hideMaking() {
+    if (dialog_) {
+        dialog_->hide();
+        dialog_->deleteLater();
+    }
 }
 
 } // namespace quendra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/LaunchPlan.h"
+#include "launch/Launch.h"
 #include "platform/launch/WinePrefix.h"
 
 #include <QObject>
@@ -11,34 +11,37 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 class QProgressDialog;
 class QWidget;
 
 namespace quendra {
 
-// A Windows program of the disc, to start with the disc as a CD-ROM drive.
+// A Windows program to start: the name the disc gave (for what the user is
+// told), what it is, and the setting its launch is described with (see
+// describeLaunch); its drive's folder is made before it comes here.
 struct WindowsLaunch {
-    // The name the disc gave, for what the user is told.
     std::string name;
-    // What it is and its path on the disc.
     LaunchPlan plan;
-    // The folder the drive stands for, holding the disc's files and its label
-    // files.
-    std::filesystem::path drive;
+    LaunchSetting setting;
 };
 
 // Starts the disc's Windows programs through Wine, one after another, never
-// waiting on the frame loop. Before the first one Quendra's own prefix is made
-// (see WinePrefix.h) with a progress dialog; then the disc becomes a CD-ROM
-// drive of the prefix (D:, or the first free letter of a prefix the user
-// named, said once on stderr), its type written to the prefix's registry, and
-// the program starts there in the drive's root. Wine reads a drive's type,
-// label and serial as its server starts, so the drive only changes while no
-// server runs for the prefix: a server still running for a program of another
-// disc is waited for a few seconds, then the launch is refused with a message
-// rather than the drive changed under that program.
+// waiting on the frame loop. Each launch goes through these steps in order,
+// any of which may refuse it with why:
+//   1. describe  the launch as it will start (Wine installed, 32-bit Wine
+//                for a 32-bit or 16-bit program)
+//   2. prefix    Quendra's prefix made once (wineboot, with a progress
+//                dialog), or made again once 32-bit Wine came; see WinePrefix.h
+//   3. letter    the disc's drive letter: D:, or the first free letter of a
+//                prefix the user named (said once on stderr)
+//   4. drive     the letter pointed at the disc and its type CD-ROM written
+//                to the registry
+//   5. start     the program, in the drive's root
+// Wine reads a drive's type, label and serial as its server starts, so the
+// drive only changes while no server runs for the prefix: a server still
+// running for a program of another disc is waited for a few seconds, then
+// the launch is refused rather than the drive changed under that program.
 class WineRunner : public QObject {
   public:
     using Failed = std::function<void(const std::string& name, const std::string& why)>;
@@ -47,24 +50,35 @@ class WineRunner : public QObject {
 
     void run(WindowsLaunch launch);
 
+    // How a helper program of a step ended.
+    struct StepEnd {
+        bool inTime = false;
+        int exitCode = 0;
+        // Its last line on stderr, for why it failed.
+        std::string lastError;
+    };
+
   private:
-    void next();
-    void prefixReady();
-    void driveReady(char letter);
+    void describe();
+    void readyPrefix();
+    void makePrefix();
+    void chooseLetter();
+    void pointDrive(char letter);
     void start(char letter);
     void fail(const std::string& why);
-    // Runs `program` with the prefix's environment, then `then` with whether
-    // it ended within `timeoutMs` (it is ended otherwise).
+    // Runs `program` with the launch's environment, then `then` with how it
+    // ended (it is ended after `timeoutMs`).
     void runStep(const QString& program, const QStringList& arguments, int timeoutMs,
-                 std::function<void(bool)> then);
-    QProcessEnvironment environment() const;
+                 std::function<void(const StepEnd&)> then);
     void showMaking();
+    void hideMaking();
 
     QPointer<QWidget> window_;
     Failed failed_;
     std::deque<WindowsLaunch> queue_;
     bool busy_ = false;
     WinePrefix prefix_;
+    QProcessEnvironment environment_;
     bool serverWaited_ = false;
     bool letterTold_ = false;
     QPointer<QProgressDialog> dialog_;

@@ -1,0 +1,136 @@
+#include "launch/Launch.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "launch/DosBoxSetup.h"
+#include "launch/RunnerNotice.h"
+#include "launch/WineSetup.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace quendra {
+
+namespace {
+
+// Nothing the disc's programs install lands in the user's menus.
+constexpr const char* kNoMenuBuilder = "winemenubuilder.exe=d";
+
+bool needs32BitWine(ProgramKind kind) {
+    return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
+}
+
+// A file of the disc on this machine: where the plan found it, else in the
+// folder standing for the disc root (an image's copy keeps the disc's
+// spelling).
+fs::path localFile(const LaunchPlan& plan, const LaunchSetting& setting) {
+    if (plan.localFile)
+        return *plan.localFile;
+    std::string relative = plan.pathOnDisc;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return setting.discRoot / relative;
+}
+
+Launch inWine(const LaunchPlan& plan, const LaunchSetting& setting) {
+    if (!setting.wine)
+        throw Error(missingRunnerMessage(
+            needs32BitWine(plan.kind) ? Runner::WholeWine : Runner::Wine, describe(plan.kind)));
+    if (needs32BitWine(plan.kind) && !setting.wine32)
+        throw Error(
+            missingRunnerMessage(Runner::Wine32, describe(plan.kind), setting.winePrefix.string()));
+    Launch launch;
+    launch.plan = plan;
+    launch.program = "wine";
+    if (plan.pathOnDisc.empty()) {
+        // A program of the drive map starts by its path on this machine.
+        const fs::path file = localFile(plan, setting);
+        if (plan.kind == ProgramKind::WindowsInstaller)
+            launch.arguments = {"msiexec", "/i"};
+        launch.arguments.push_back(file.string());
+        launch.workingFolder = file.parent_path();
+        launch.confinement.readOnly = {launch.workingFolder};
+    } else {
+        launch.drive = setting.wineDrive;
+        launch.drive->letter = setting.wineLetter;
+        launch.arguments = wineArguments(plan, setting.wineLetter);
+        launch.workingFolder = setting.wineDrive.folder;
+        launch.confinement.readOnly = {setting.wineDrive.folder};
+    }
+    launch.environment["WINEPREFIX"] = setting.winePrefix.string();
+    launch.environment["WINEDLLOVERRIDES"] =
+        setting.wineDllOverrides.empty()
+            ? kNoMenuBuilder
+            : std::string(kNoMenuBuilder) + ";" + setting.wineDllOverrides;
+    launch.confinement.writable = {setting.winePrefix};
+    return launch;
+}
+
+Launch inDosBox(const LaunchPlan& plan, const LaunchSetting& setting) {
+    if (plan.pathOnDisc.empty())
+        throw Error(describe(plan.kind) + " off the disc: DOSBox starts only the disc's own");
+    if (!setting.dosbox)
+        throw Error(missingRunnerMessage(Runner::DosBox, describe(plan.kind)));
+    DosBoxSetup setup;
+    setup.driveC = setting.driveC;
+    setup.disc = setting.dosDrive.folder;
+    setup.image = setting.dosDrive.image;
+    setup.label = setting.dosDrive.label.label;
+    setup.program = plan.pathOnDisc;
+    setup.batch = plan.kind == ProgramKind::DosBatch;
+    Launch launch;
+    launch.plan = plan;
+    launch.drive = setting.dosDrive;
+    launch.program = "dosbox";
+    // DOSBox then neither reads nor writes the user's own settings file, and
+    // every command it runs stands on its command line.
+    launch.arguments = {"-conf", "/dev/null"};
+    for (const std::string& line : dosboxAutoexec(setup)) {
+        launch.arguments.push_back("-c");
+        launch.arguments.push_back(line);
+    }
+    launch.workingFolder =
+        setup.image ? setting.dosDrive.folder.parent_path() : setting.dosDrive.folder;
+    launch.confinement.readOnly = {setting.dosDrive.folder};
+    if (!setting.driveC.empty())
+        launch.confinement.writable = {setting.driveC};
+    return launch;
+}
+
+} // namespace
+
+bool runsInWine(const LaunchPlan& plan) {
+    return plan.kind == ProgramKind::Windows64 || plan.kind == ProgramKind::Windows32 ||
+           plan.kind == ProgramKind::Windows16 || plan.kind == ProgramKind::WindowsInstaller;
+}
+
+bool runsInDosBox(const LaunchPlan& plan) {
+    return plan.kind == ProgramKind::DosProgram || plan.kind == ProgramKind::DosBatch;
+}
+
+Launch describeLaunch(const LaunchPlan& plan, const LaunchSetting& setting) {
+    if (plan.kind == ProgramKind::Missing || plan.kind == ProgramKind::Unsupported)
+        throw Error(plan.reason);
+    if (runsInWine(plan))
+        return inWine(plan, setting);
+    if (runsInDosBox(plan))
+        return inDosBox(plan, setting);
+    Launch launch;
+    launch.plan = plan;
+    launch.workingFolder = setting.discRoot;
+    if (!plan.address.empty()) {
+        launch.program = "xdg-open";
+        launch.arguments = {utf8From1252(plan.address)};
+        return launch;
+    }
+    const fs::path file = localFile(plan, setting);
+    if (plan.kind == ProgramKind::Native) {
+        launch.program = file.string();
+        return launch;
+    }
+    launch.program = "xdg-open";
+    launch.arguments = {file.string()};
+    return launch;
+}
+
+} // namespace quendra
