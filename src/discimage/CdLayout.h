@@ -103,6 +103,10 @@ constexpr size_t kRecordIdentifierLength = 32;
 constexpr uint8_t kFlagFolder = 0x02;
 constexpr uint8_t kFlagAssociated = 0x04;
 constexpr uint8_t kFlagContinues = 0x80;
+// A CD-ROM XA disc's record starts its system use area with this, which its
+// signature "XA" names.
+constexpr size_t kXaRecordBytes = 14;
+constexpr size_t kXaSignatureOffset = 6;
 
 // The readers' bounds. No folder of a CD is anywhere near this long, nor any
 // path table; a cover disc's largest folder holds far fewer records than

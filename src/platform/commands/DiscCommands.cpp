@@ -2,6 +2,7 @@
 
 #include "check/DiscCheck.h"
 #include "common/Error.h"
+#include "common/FileNames.h"
 #include "platform/disc/DemoDisc.h"
 #include "platform/disc/OpenedDisc.h"
 #include "program/Titles.h"
@@ -15,7 +16,7 @@ int runCheckCommand(const Options& options, std::ostream& out, std::ostream& err
     try {
         disc = openDiscToStart(discLocation(options, err));
     } catch (const Error& e) {
-        err << "quendra check: " << e.message() << "\n";
+        err << "quendra check: " << printableUtf8(e.message()) << "\n";
         return 2;
     }
     return runCheck(*disc, out, err);
@@ -29,9 +30,15 @@ int runTitlesCommand(const Options& options, std::ostream& out, std::ostream& er
             const std::unique_ptr<DiscFileAccess> disc = openDiscToStart(location);
             DiscDataList list;
             LoadDiscData(list, *disc, kDiscDataFile);
-            listed.push_back({location, discTitles(list)});
+            std::vector<DiscTitle> titles = discTitles(list);
+            // Data that lists no title is not what a cover disc holds (a file
+            // of another kind under its name): saying nothing would pass
+            // for a clean answer.
+            if (titles.empty())
+                throw Error(location + ": " + std::string(kDiscDataFile) + " lists no titles");
+            listed.push_back({location, std::move(titles)});
         } catch (const Error& e) {
-            err << "quendra titles: " << e.message() << "\n";
+            err << "quendra titles: " << printableUtf8(e.message()) << "\n";
             status = 2;
         }
     }
