@@ -79,7 +79,7 @@ TEST(TitlesCommand, ADiscWhoseDataGivesNoTitlesFails) {
         EXPECT_EQ(out.str().find(bad), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(good + "\t1\tStar\t"), std::string::npos) << out.str();
         const std::string message = err.str();
-        EXPECT_TRUE(message.starts_with("quendra titles: ")) << message;
+        EXPECT_TRUE(message.starts_with("quendra titles: " + bad)) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
     fs::remove_all(top);

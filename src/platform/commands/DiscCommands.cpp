@@ -22,21 +22,34 @@ int runCheckCommand(const Options& options, std::ostream& out, std::ostream& err
     return runCheck(*disc, out, err);
 }
 
+namespace {
+
+// The titles of one disc. Throws Error, naming the disc.
+std::vector<DiscTitle> titlesOf(const std::string& location) {
+    const std::unique_ptr<DiscFileAccess> disc = openDiscToStart(location);
+    DiscDataList list;
+    try {
+        LoadDiscData(list, *disc, kDiscDataFile);
+    } catch (const Error& e) {
+        throw Error(location + ": " + e.message());
+    }
+    std::vector<DiscTitle> titles = discTitles(list);
+    // Data that lists no title is not what a cover disc holds (a file of
+    // another kind under its name): saying nothing would pass for a clean
+    // answer.
+    if (titles.empty())
+        throw Error(location + ": " + std::string(kDiscDataFile) + " lists no titles");
+    return titles;
+}
+
+} // namespace
+
 int runTitlesCommand(const Options& options, std::ostream& out, std::ostream& err) {
     int status = 0;
     std::vector<ListedDisc> listed;
     for (const std::string& location : options.titleDiscs) {
         try {
-            const std::unique_ptr<DiscFileAccess> disc = openDiscToStart(location);
-            DiscDataList list;
-            LoadDiscData(list, *disc, kDiscDataFile);
-            std::vector<DiscTitle> titles = discTitles(list);
-            // Data that lists no title is not what a cover disc holds (a file
-            // of another kind under its name): saying nothing would pass
-            // for a clean answer.
-            if (titles.empty())
-                throw Error(location + ": " + std::string(kDiscDataFile) + " lists no titles");
-            listed.push_back({location, std::move(titles)});
+            listed.push_back({location, titlesOf(location)});
         } catch (const Error& e) {
             err << "quendra titles: " << printableUtf8(e.message()) << "\n";
             status = 2;
