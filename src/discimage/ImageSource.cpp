@@ -33,7 +33,7 @@ namespace {
 constexpr uint16_t kRawImageFuzz = 64;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
-constexpr size_t kMaxSheetRead = (1u << 20) + 1;
+constexpr size_t kMaxSheetRead = cd::kMaxSheetBytes + 1;
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
