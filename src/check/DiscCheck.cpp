@@ -1,5 +1,6 @@
 #include "check/DiscCheck.h"
 
+#include "common/FileNames.h"
 #include "form/DiscFolder.h"
 
 namespace quendra {
@@ -17,7 +18,7 @@ int runCheck(const DiscFileAccess& disc, std::ostream& out, std::ostream& err) {
             out << formatFinding(finding) << "\n";
         return findings.empty() ? 0 : 1;
     } catch (const NotADisc& e) {
-        err << "quendra check: " << e.what() << "\n";
+        err << "quendra check: " << printableUtf8(e.what()) << "\n";
         return 2;
     }
 }

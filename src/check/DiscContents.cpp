@@ -9,7 +9,7 @@ std::vector<Finding> checkDiscContents(const DiscFileAccess& files) {
     try {
         LoadDiscData(source, files, kDiscDataFile);
     } catch (const Error& e) {
-        return {{reportName(files, kDiscDataFile), 0, e.message()}};
+        return {{reportName(files, kDiscDataFile), 0, readFailure(files, kDiscDataFile, e)}};
     }
     CheckedDisc disc(files, std::move(source));
     checkDiscDataLines(disc);

@@ -1,5 +1,7 @@
 #include "check/Findings.h"
 
+#include "common/FileNames.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -8,10 +10,10 @@ namespace fs = std::filesystem;
 namespace quendra {
 
 std::string formatFinding(const Finding& finding) {
-    std::string text = finding.file;
+    std::string text = printableUtf8(finding.file);
     if (finding.line > 0)
         text += ":" + std::to_string(finding.line);
-    return text + ": " + finding.message;
+    return text + ": " + printableUtf8(finding.message);
 }
 
 void sortFindings(std::vector<Finding>& findings) {
@@ -31,13 +33,27 @@ std::string reportName(const DiscFileAccess& disc, std::string_view spelled) {
     return name;
 }
 
+namespace {
+
+constexpr std::string_view kPastImageEnd =
+    " lies past the end of the disc image (is the image cut short?)";
+
+} // namespace
+
 std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled) {
     const auto entry = disc.find(spelled);
     if (!entry || entry->folder)
         return " not found";
     if (entry->pastImageEnd)
-        return " lies past the end of the disc image (is the image cut short?)";
+        return std::string(kPastImageEnd);
     return {};
+}
+
+std::string readFailure(const DiscFileAccess& disc, std::string_view spelled, const Error& error) {
+    const auto entry = disc.find(spelled);
+    if (entry && entry->pastImageEnd)
+        return error.message() + ": the file" + std::string(kPastImageEnd);
+    return error.message();
 }
 
 } // namespace quendra

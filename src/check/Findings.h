@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DiscFileAccess.h"
+#include "common/Error.h"
 
 #include <cstdint>
 #include <ostream>
@@ -22,7 +23,8 @@ struct Finding {
     friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// "FILE:LINE: message", or "FILE: message" when the line is 0.
+// "FILE:LINE: message", or "FILE: message" when the line is 0, as UTF-8
+// (the file's name and the message each by printableUtf8()).
 std::string formatFinding(const Finding& finding);
 
 // Sorts by file, then line; findings on the same line keep the order they
@@ -39,5 +41,9 @@ std::string reportName(const DiscFileAccess& disc, std::string_view spelled);
 // finding: " not found", or " lies past the end of the disc image ..." for a
 // file of an image cut short; "" when nothing does.
 std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled);
+
+// The message of an error reading the file, with the reason when it is that
+// the file lies past the end of a disc image cut short.
+std::string readFailure(const DiscFileAccess& disc, std::string_view spelled, const Error& error);
 
 } // namespace quendra

@@ -28,7 +28,7 @@ void checkBackground(CheckedDisc& disc) {
         else
             background.pixels();
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.files, file), e.message());
+        disc.inFile(reportName(disc.files, file), readFailure(disc.files, file, e));
     }
 }
 
@@ -39,7 +39,7 @@ std::optional<std::vector<PictureItemData>> readList(CheckedDisc& disc, const st
     try {
         readPictureCollection(disc.files.readFile(file), items);
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.files, file), e.message());
+        disc.inFile(reportName(disc.files, file), readFailure(disc.files, file, e));
         return std::nullopt;
     }
     return items;
@@ -100,7 +100,7 @@ void checkGif(CheckedDisc& disc, const std::string& file) {
         if (!decodeGif(disc.files.readFile(file)))
             disc.inFile(reportName(disc.files, file), "does not decode as a GIF picture");
     } catch (const Error& e) {
-        disc.inFile(reportName(disc.files, file), e.message());
+        disc.inFile(reportName(disc.files, file), readFailure(disc.files, file, e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "common/DiscPaths.h"
 
+#include "common/FileNames.h"
 #include "common/Text.h"
 
 #include <cstdlib>
@@ -13,16 +14,17 @@ namespace quendra {
 namespace {
 
 // The entry of `dir` named `name`: the exact name first, else the first entry
-// (in sorted order, so the choice is stable) equal to it ignoring case.
+// (in sorted order, so the choice is stable) that is the same file name.
 std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name) {
     std::error_code ec;
     fs::path exact = dir / name;
     if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec)
         return exact;
     std::optional<std::string> best;
+    const std::string key = fileNameKey(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string candidate = it->path().filename().string();
-        if (sameText(candidate, name) && (!best || candidate < *best))
+        if (fileNameKey(candidate) == key && (!best || candidate < *best))
             best = candidate;
     }
     if (!best)

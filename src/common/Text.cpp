@@ -168,6 +168,18 @@ std::string wellFormedUtf8(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::u32string> utf8Characters(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> code = nextCodePoint(utf8, pos);
+        if (!code || (*code >= 0xD800 && *code <= 0xDFFF) || *code > 0x10FFFF)
+            return std::nullopt;
+        out += *code;
+    }
+    return out;
+}
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ std::string ansiFromUtf8(std::string_view utf8);
 // UTF-8 text kept as it is, each malformed byte as U+FFFD, so that it is
 // well-formed wherever it is written (a path of this machine in JSON).
 std::string wellFormedUtf8(std::string_view utf8);
+// The characters of well-formed UTF-8 text, or nothing when it is not.
+std::optional<std::u32string> utf8Characters(std::string_view utf8);
 // Appends a Unicode character as UTF-8 (U+FFFD for a value that is none).
 void appendUtf8(std::string& out, char32_t c);
 

@@ -1,6 +1,6 @@
 #include "discimage/BesideFiles.h"
 
-#include "common/Text.h"
+#include "common/FileNames.h"
 
 #include <string>
 
@@ -17,9 +17,10 @@ bool isFile(const fs::path& path) {
 
 std::optional<fs::path> namedInFolder(const fs::path& folder, std::string_view name) {
     std::error_code ec;
+    const std::string key = fileNameKey(name);
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
-        if (sameText(it->path().filename().string(), name) && isFile(it->path()))
+        if (fileNameKey(it->path().filename().string()) == key && isFile(it->path()))
             return it->path();
     }
     return std::nullopt;

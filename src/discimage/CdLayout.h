@@ -27,6 +27,9 @@ constexpr uint32_t kFramesPerSecond = 75;
 // The two seconds before a disc's first track (sector 0 lies at 00:02:00),
 // and the pregap a track after the first commonly has.
 constexpr uint32_t kPregapSectors = 2 * kFramesPerSecond;
+// Sheets of real discs (cue sheets, TOC files) are a few kilobytes; a file
+// far longer is something else named like one.
+constexpr size_t kMaxSheetBytes = 1u << 20;
 // A sheet's mm:ss:ff reaches no further than this: far past any disc, and
 // far from overflowing a count of bytes.
 constexpr uint64_t kMaxSheetMinutes = 9999;
@@ -103,6 +106,10 @@ constexpr size_t kRecordIdentifierLength = 32;
 constexpr uint8_t kFlagFolder = 0x02;
 constexpr uint8_t kFlagAssociated = 0x04;
 constexpr uint8_t kFlagContinues = 0x80;
+// A CD-ROM XA disc's record starts its system use area with this, which its
+// signature "XA" names.
+constexpr size_t kXaRecordBytes = 14;
+constexpr size_t kXaSignatureOffset = 6;
 
 // The readers' bounds. No folder of a CD is anywhere near this long, nor any
 // path table; a cover disc's largest folder holds far fewer records than

@@ -2,29 +2,35 @@
 
 #include <cdio/logging.h>
 
+#include <mutex>
+
 namespace quendra {
 
 namespace {
 
-std::string& lastMessage() {
-    static std::string message;
-    return message;
-}
-
-void keepMessage(cdio_log_level_t level, const char message[]) {
-    if (level >= CDIO_LOG_WARN && message)
-        lastMessage() = message;
-}
+thread_local CdioMessages* capture = nullptr;
 
 } // namespace
 
+struct CdioLogHandler {
+    static void handle(cdio_log_level_t level, const char message[]) {
+        if (level >= CDIO_LOG_WARN && message && capture)
+            capture->last_ = message;
+    }
+};
+
 void takeOverCdioLog() {
-    cdio_log_set_handler(keepMessage);
-    lastMessage().clear();
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_log_set_handler(CdioLogHandler::handle); });
 }
 
-std::string lastCdioMessage() {
-    return lastMessage();
+CdioMessages::CdioMessages() : outer_(capture) {
+    takeOverCdioLog();
+    capture = this;
+}
+
+CdioMessages::~CdioMessages() {
+    capture = outer_;
 }
 
 } // namespace quendra

@@ -31,9 +31,15 @@ std::optional<std::vector<FolderRecord>> folderRecords(std::string_view bytes, s
             at = sectorEnd;
             continue;
         }
+        const std::string_view record = bytes.substr(at, length);
+        // An associated file (a Macintosh resource fork) shares its name
+        // with the file it goes with, and is no file of the folder.
+        if ((byteAt(record, iso::kRecordFlags) & iso::kFlagAssociated) != 0) {
+            at += length;
+            continue;
+        }
         if (records.size() == maxRecords)
             return std::nullopt;
-        const std::string_view record = bytes.substr(at, length);
         FolderRecord parsed;
         parsed.identifier = record.substr(kFixedBytes, identifierLength);
         parsed.flags = byteAt(record, iso::kRecordFlags);

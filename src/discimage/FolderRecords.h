@@ -36,7 +36,8 @@ struct FolderRecord {
 // caller has checked that the record's fixed part lies inside `record`.
 iso::Extent recordExtent(std::string_view record);
 
-// The records of a folder's extent, in the order they are written. A record
+// The records of a folder's extent, in the order they are written, without
+// associated files (resource forks beside the files they go with). A record
 // never crosses a sector; a zero length byte ends the records of its sector,
 // and so does a record whose lengths do not fit it. Nothing when the folder
 // holds more than `maxRecords` records.

@@ -33,7 +33,7 @@ namespace {
 constexpr uint16_t kRawImageFuzz = 64;
 // One byte more than the sheet parsers take, so they can tell a sheet that
 // is too long.
-constexpr size_t kMaxSheetRead = (1u << 20) + 1;
+constexpr size_t kMaxSheetRead = cd::kMaxSheetBytes + 1;
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -190,9 +190,10 @@ std::unique_ptr<ImageSource> openImageBeside(const fs::path& control, bool clone
 // first; the file system is then read through libiso9660, which finds the
 // sector layout itself.
 std::unique_ptr<ImageSource> openNrgImage(const fs::path& image) {
+    const CdioMessages log;
     CdIo_t* cdio = cdio_open(image.c_str(), DRIVER_NRG);
     if (!cdio) {
-        const std::string why = lastCdioMessage();
+        const std::string why = log.last();
         notAnImage(image, "libcdio cannot read it as an NRG image" +
                               (why.empty() ? std::string() : " (" + why + ")"));
     }

@@ -1,7 +1,7 @@
 #include "discimage/ImageTree.h"
 
 #include "common/Error.h"
-#include "common/Text.h"
+#include "common/FileNames.h"
 #include "discimage/FolderRecords.h"
 #include "discimage/ImageNames.h"
 #include "discimage/ImageSource.h"
@@ -48,13 +48,6 @@ uint64_t readableSectors(const ImageSource& source) {
     return low;
 }
 
-// Orders names as sameText() equates them.
-bool foldedLess(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return uint8_t(upperCase1252(x)) < uint8_t(upperCase1252(y));
-    });
-}
-
 } // namespace
 
 ImageTree::ImageTree(const ImageSource& source, const std::string& image)
@@ -88,9 +81,9 @@ void ImageTree::chooseTree(const std::string& image) {
         const auto records = folderRecords(sector, kRecordsPerSector);
         if (records && !records->empty() && records->front().self()) {
             const std::string_view systemUse = records->front().systemUse;
-            if (const auto skip = systemUseSkip(systemUse);
-                skip && rockRidgeFields(systemUse, 0, source_).present)
-                rockRidgeSkip_ = skip;
+            if (const auto entries = systemUseEntries(systemUse);
+                entries && rockRidgeFields(systemUse, entries->rootStart, source_).present)
+                rockRidgeSkip_ = entries->skip;
         }
     }
     if (!rockRidgeSkip_ && descriptors->jolietRoot) {
@@ -211,12 +204,14 @@ std::string ImageTree::list(uint32_t folder, const std::string& image) {
     listed.firstChild = first;
     listed.childCount = uint32_t(kept.size());
 
+    nameKeys_.resize(nodes_.size());
+    for (uint32_t i = first; i < nodes_.size(); ++i)
+        nameKeys_[i] = fileNameKey(nodes_[i].name);
     foldedOrder_.resize(nodes_.size());
     const auto begin = foldedOrder_.begin() + first;
     std::iota(begin, foldedOrder_.end(), first);
-    std::stable_sort(begin, foldedOrder_.end(), [&](uint32_t a, uint32_t b) {
-        return foldedLess(nodes_[a].name, nodes_[b].name);
-    });
+    std::stable_sort(begin, foldedOrder_.end(),
+                     [&](uint32_t a, uint32_t b) { return nameKeys_[a] < nameKeys_[b]; });
     return {};
 }
 
@@ -236,11 +231,11 @@ const TreeNode* ImageTree::child(const TreeNode& folder, std::string_view name) 
     if (exact != entries.end() && exact->name == name)
         return &*exact;
     const auto folded = std::span(foldedOrder_).subspan(folder.firstChild, folder.childCount);
-    const auto match = std::lower_bound(folded.begin(), folded.end(), name,
-                                        [&](uint32_t node, std::string_view wanted) {
-                                            return foldedLess(nodes_[node].name, wanted);
-                                        });
-    if (match != folded.end() && sameText(nodes_[*match].name, name))
+    const std::string key = fileNameKey(name);
+    const auto match = std::lower_bound(
+        folded.begin(), folded.end(), key,
+        [&](uint32_t node, const std::string& wanted) { return nameKeys_[node] < wanted; });
+    if (match != folded.end() && nameKeys_[*match] == key)
         return &nodes_[*match];
     return nullptr;
 }

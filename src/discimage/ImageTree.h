@@ -51,7 +51,7 @@ class ImageTree {
     const TreeNode& root() const { return nodes_.front(); }
     std::span<const TreeNode> children(const TreeNode& folder) const;
     // The entry of the folder by this name: the exact name first, else the
-    // first in name order equal to it without regard to case.
+    // first in name order that is the same file name (sameFileName()).
     const TreeNode* child(const TreeNode& folder, std::string_view name) const;
     // The names from the root down to the node, joined by '/'.
     std::string pathOf(const TreeNode& node) const;
@@ -77,8 +77,9 @@ class ImageTree {
     std::optional<size_t> rockRidgeSkip_;
     std::vector<TreeNode> nodes_;
     std::vector<iso::Extent> extents_;
-    // For each folder's range of nodes, its children ordered by their names
-    // folded to one letter case.
+    // Each node's name as fileNameKey() gives it, and for each folder's range
+    // of nodes, its children in the order of those keys.
+    std::vector<std::string> nameKeys_;
     std::vector<uint32_t> foldedOrder_;
     std::unordered_set<uint32_t> folderSectors_;
 };

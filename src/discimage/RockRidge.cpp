@@ -54,12 +54,17 @@ std::optional<Continuation> readEntries(std::string_view area, RockRidgeFields& 
 
 } // namespace
 
-std::optional<size_t> systemUseSkip(std::string_view rootSelfSystemUse) {
+std::optional<SystemUseEntries> systemUseEntries(std::string_view rootSelfSystemUse) {
+    // A CD-ROM XA disc's records start their system use area with the XA
+    // record, and the SP entry follows that.
     const std::string_view area = rootSelfSystemUse;
-    if (area.size() < 7 || area.substr(0, 2) != "SP" || iso::byteAt(area, 2) < 7 ||
-        iso::byteAt(area, 4) != 0xBE || iso::byteAt(area, 5) != 0xEF)
+    const bool xa =
+        area.size() >= iso::kXaRecordBytes && area.substr(iso::kXaSignatureOffset, 2) == "XA";
+    const size_t at = xa ? iso::kXaRecordBytes : 0;
+    if (area.size() < at + 7 || area.substr(at, 2) != "SP" || iso::byteAt(area, at + 2) < 7 ||
+        iso::byteAt(area, at + 4) != 0xBE || iso::byteAt(area, at + 5) != 0xEF)
         return std::nullopt;
-    return iso::byteAt(area, 6);
+    return SystemUseEntries{at, iso::byteAt(area, at + 6)};
 }
 
 RockRidgeFields rockRidgeFields(std::string_view systemUse, size_t skip,

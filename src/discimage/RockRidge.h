@@ -22,10 +22,16 @@ struct RockRidgeFields {
     std::optional<uint32_t> childLink;
 };
 
-// How many bytes to skip at the start of each record's system use area,
-// when the root folder's "." record announces System Use entries (SP);
-// nothing when it does not.
-std::optional<size_t> systemUseSkip(std::string_view rootSelfSystemUse);
+// Where System Use entries start, when the root folder's "." record
+// announces them (SP), at the start of its system use area or after its
+// CD-ROM XA record; nothing when it does not.
+struct SystemUseEntries {
+    // In the root's "." record, where the SP entry stands.
+    size_t rootStart = 0;
+    // In every other record, the bytes the SP entry says to skip.
+    size_t skip = 0;
+};
+std::optional<SystemUseEntries> systemUseEntries(std::string_view rootSelfSystemUse);
 
 // Reads the entries of a record's system use area, following its
 // continuation areas (CE) through `source`.

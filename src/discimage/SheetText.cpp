@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "discimage/CdLayout.h"
 
 #include <string>
 
@@ -9,9 +10,7 @@ namespace quendra {
 
 namespace {
 
-// Sheets of real discs are a few kilobytes; a file far longer is something
-// else named like one.
-constexpr size_t kMaxSheetBytes = 1u << 20;
+using cd::kMaxSheetBytes;
 
 bool blank(char c) {
     return c == ' ' || c == '\t';

@@ -108,107 +108,164 @@ bool quoted(const std::string& word) {
     return !word.empty() && word.front() == '"';
 }
 
+// The words of a TOC file, taken one after another.
+class Words {
+  public:
+    explicit Words(std::vector<std::string> words) : words_(std::move(words)) {}
+
+    bool done() const { return at_ == words_.size(); }
+    // The next word, or "" at the end.
+    const std::string& next() const {
+        static const std::string none;
+        return done() ? none : words_[at_];
+    }
+    // The next word, moving past it.
+    const std::string& take() {
+        const std::string& word = next();
+        at_ = std::min(at_ + 1, words_.size());
+        return word;
+    }
+
+  private:
+    std::vector<std::string> words_;
+    size_t at_ = 0;
+};
+
+// Reads a TOC file's tracks up to the first data track's data.
+class TocReader {
+  public:
+    explicit TocReader(std::string_view sheet) : words_(tocWords(sheet)) {}
+
+    DataTrackPlace dataTrack() {
+        while (!words_.done()) {
+            const std::string word = words_.take();
+            if (word == "{") {
+                skipBlock();
+            } else if (sameText(word, "TRACK")) {
+                // The data track's statements end at the next track.
+                if (place_)
+                    break;
+                readTrack();
+            } else if (mode_ && (sameText(word, "DATAFILE") || sameText(word, "FILE") ||
+                                 sameText(word, "AUDIOFILE"))) {
+                readFile(word);
+            } else if (place_ && sameText(word, "START")) {
+                readStart();
+            }
+        }
+        if (!place_)
+            bad("names no data track");
+        return *place_;
+    }
+
+  private:
+    // A CD-TEXT block, which may nest, after its opening brace.
+    void skipBlock() {
+        for (size_t depth = 1; depth > 0 && !words_.done();) {
+            const std::string& word = words_.take();
+            if (word == "{")
+                ++depth;
+            else if (word == "}")
+                --depth;
+        }
+    }
+
+    // TRACK's mode and the sub-channel mode that may follow it.
+    void readTrack() {
+        mode_ = modeNamed(kModes, words_.take());
+        if (!mode_)
+            bad("has a TRACK of a mode it does not know");
+        layout_ = mode_->layout;
+        const std::string& next = words_.next();
+        if (oneOf(kSubchannelModes, next)) {
+            layout_ = withSubchannel(layout_);
+            words_.take();
+        } else if (!next.empty() && !quoted(next) && next != "{" &&
+                   !oneOf(kTrackStatements, next)) {
+            bad("has a TRACK of a sub-channel mode it does not know");
+        }
+        fileSeen_ = false;
+        ++tracks_;
+    }
+
+    // A length or position in bytes: mm:ss:ff counts the track's sectors, a
+    // plain number `unit`s. Taken only when the next word is one.
+    std::optional<uint64_t> takeAmount(uint64_t unit) {
+        const auto given = amount(words_.next());
+        if (!given)
+            return std::nullopt;
+        words_.take();
+        return given->value * (given->sectors ? layout_.sectorBytes : unit);
+    }
+
+    // A DATAFILE goes on where the track before it left its file; a FILE
+    // (or AUDIOFILE) says where in the file its data starts, in samples of 4
+    // bytes. Either may add a byte offset, and give a length.
+    void readFile(const std::string& keyword) {
+        const bool dataFile = sameText(keyword, "DATAFILE");
+        if (!quoted(words_.next()) || words_.next().size() == 1)
+            bad("has a " + keyword + " without a file name");
+        const std::string name = words_.take().substr(1);
+        std::optional<uint64_t> start =
+            dataFile ? nextByte_.emplace(name, 0).first->second : std::optional<uint64_t>(0);
+        if (words_.next().starts_with('#')) {
+            start = sheetNumber(std::string_view(words_.take()).substr(1));
+            if (!start)
+                bad("has an offset it cannot read");
+        }
+        if (!start)
+            bad("does not say where the data of " + name + " starts");
+        const uint64_t unit = dataFile ? 1 : 4;
+        if (!dataFile) {
+            const auto from = takeAmount(unit);
+            if (!from)
+                bad("has a FILE without a start");
+            *start += *from;
+        }
+        const std::optional<uint64_t> length = takeAmount(unit);
+        if (mode_->data && !fileSeen_)
+            placeDataTrack(name, *start, length);
+        nextByte_[name] = length ? std::optional<uint64_t>(*start + *length) : std::nullopt;
+        fileSeen_ = true;
+    }
+
+    void placeDataTrack(const std::string& file, uint64_t offset, std::optional<uint64_t> length) {
+        place_ = DataTrackPlace();
+        place_->file = file;
+        place_->offset = offset;
+        place_->layout = layout_;
+        place_->first = tracks_ == 1;
+        if (length)
+            place_->sectors = *length / layout_.sectorBytes;
+    }
+
+    // The data track's pregap, which its file holds before INDEX 01.
+    void readStart() {
+        const auto pregap = amount(words_.next());
+        if (!pregap || !pregap->sectors)
+            return;
+        words_.take();
+        place_->offset += pregap->value * place_->layout.sectorBytes;
+        if (place_->sectors)
+            place_->sectors = *place_->sectors - std::min(*place_->sectors, pregap->value);
+    }
+
+    Words words_;
+    // Where the next data from each file starts, while the tracks before
+    // say how much of it they used.
+    std::map<std::string, std::optional<uint64_t>> nextByte_;
+    const TrackMode* mode_ = nullptr;
+    // The current track's layout: its mode's, with the subchannel it stores.
+    SectorLayout layout_;
+    bool fileSeen_ = false;
+    size_t tracks_ = 0;
+    std::optional<DataTrackPlace> place_;
+};
+
 } // namespace
 
 DataTrackPlace tocDataTrack(std::string_view sheet) {
-    const std::vector<std::string> words = tocWords(sheet);
-    // Where the next data from each file starts, while the tracks before
-    // say how much of it they used.
-    std::map<std::string, std::optional<uint64_t>> nextByte;
-    const TrackMode* mode = nullptr;
-    // The current track's layout: its mode's, with the subchannel it stores.
-    SectorLayout layout;
-    bool fileSeen = false;
-    size_t tracks = 0;
-    std::optional<DataTrackPlace> place;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        auto next = [&]() -> const std::string& {
-            static const std::string none;
-            return i + 1 < words.size() ? words[i + 1] : none;
-        };
-        if (word == "{") {
-            // CD-TEXT blocks, nested.
-            size_t depth = 1;
-            while (depth > 0 && ++i < words.size()) {
-                if (words[i] == "{")
-                    ++depth;
-                else if (words[i] == "}")
-                    --depth;
-            }
-        } else if (sameText(word, "TRACK")) {
-            if (place)
-                break;
-            mode = modeNamed(kModes, next());
-            if (!mode)
-                bad("has a TRACK of a mode it does not know");
-            ++i;
-            layout = mode->layout;
-            if (oneOf(kSubchannelModes, next())) {
-                layout = withSubchannel(layout);
-                ++i;
-            } else if (!next().empty() && !quoted(next()) && next() != "{" &&
-                       !oneOf(kTrackStatements, next())) {
-                bad("has a TRACK of a sub-channel mode it does not know");
-            }
-            fileSeen = false;
-            ++tracks;
-        } else if ((sameText(word, "DATAFILE") || sameText(word, "FILE") ||
-                    sameText(word, "AUDIOFILE")) &&
-                   mode) {
-            const bool dataFile = sameText(word, "DATAFILE");
-            if (!quoted(next()) || next().size() == 1)
-                bad("has a " + word + " without a file name");
-            const std::string name = words[++i].substr(1);
-            // A DATAFILE goes on where the track before it left its file; a
-            // FILE says where in the file its data starts. Either may add a
-            // byte offset.
-            std::optional<uint64_t> start =
-                dataFile ? nextByte.emplace(name, 0).first->second : std::optional<uint64_t>(0);
-            if (next().starts_with('#')) {
-                start = sheetNumber(std::string_view(next()).substr(1));
-                if (!start)
-                    bad("has an offset it cannot read");
-                ++i;
-            }
-            if (!start)
-                bad("does not say where the data of " + name + " starts");
-            const uint64_t unit = dataFile ? 1 : 4;
-            if (!dataFile) {
-                const auto from = amount(next());
-                if (!from)
-                    bad("has a FILE without a start");
-                *start += from->value * (from->sectors ? layout.sectorBytes : unit);
-                ++i;
-            }
-            std::optional<uint64_t> length;
-            if (const auto given = amount(next())) {
-                length = given->value * (given->sectors ? layout.sectorBytes : unit);
-                ++i;
-            }
-            if (mode->data && !fileSeen) {
-                place = DataTrackPlace();
-                place->file = name;
-                place->offset = *start;
-                place->layout = layout;
-                place->first = tracks == 1;
-                if (length)
-                    place->sectors = *length / layout.sectorBytes;
-            }
-            nextByte[name] = length ? std::optional<uint64_t>(*start + *length) : std::nullopt;
-            fileSeen = true;
-        } else if (sameText(word, "START") && place) {
-            if (const auto pregap = amount(next()); pregap && pregap->sectors) {
-                place->offset += pregap->value * place->layout.sectorBytes;
-                if (place->sectors)
-                    place->sectors = *place->sectors - std::min(*place->sectors, pregap->value);
-                ++i;
-            }
-        }
-    }
-    if (!place)
-        bad("names no data track");
-    return *place;
+    return TocReader(sheet).dataTrack();
 }
 
 } // namespace quendra

@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "common/FileNames.h"
 #include "form/MainForm.h"
 #include "platform/commands/DiscCommands.h"
 #include "platform/commands/HeadlessMain.h"
@@ -26,10 +27,12 @@ bool displayAvailable() {
 // stderr; started from the desktop (no terminal), where nobody reads stderr,
 // the line also shows in a message box.
 int refuse(const std::string& message, const Options& options, int argc, char** argv) {
-    std::cerr << "quendra: " << message << "\n";
+    // The message may carry a name in the disc's code page.
+    const std::string text = printableUtf8(message);
+    std::cerr << "quendra: " << text << "\n";
     if (!options.headless && ::isatty(STDERR_FILENO) == 0 && displayAvailable()) {
         QApplication app(argc, argv);
-        QMessageBox::critical(nullptr, kApplicationTitle, QString::fromStdString(message));
+        QMessageBox::critical(nullptr, kApplicationTitle, QString::fromStdString(text));
     }
     return 2;
 }

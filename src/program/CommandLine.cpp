@@ -130,7 +130,8 @@ Exit status: 0 clean (nothing printed), 1 faults found, 2 not a disc.
 quendra titles prints one line per title of each disc, its fields separated
 by tabs: disc, block number, title, installer, readme, tech-support line,
 then the requirement lines; with --json, one JSON array of titles instead.
-Exit status: 0, or 2 when a disc cannot be read.
+Exit status: 0, or 2 when a disc cannot be read or its disc data lists no
+titles.
 
 Options:
   --disc DIR          the disc to open (same as giving DISC)

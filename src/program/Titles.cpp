@@ -68,7 +68,7 @@ std::vector<DiscTitle> discTitles(const DiscDataList& list) {
 void writeTitleLines(std::ostream& out, std::string_view disc,
                      const std::vector<DiscTitle>& titles) {
     for (const DiscTitle& t : titles) {
-        out << oneLine(std::string(disc)) << '\t' << t.block << '\t' << field(t.title) << '\t'
+        out << oneLine(wellFormedUtf8(disc)) << '\t' << t.block << '\t' << field(t.title) << '\t'
             << field(t.installer) << '\t' << field(t.readme) << '\t' << field(t.techSupport);
         for (const std::string& line : t.requirements)
             out << '\t' << field(line);

@@ -26,10 +26,10 @@ struct DiscTitle {
 std::vector<DiscTitle> discTitles(const DiscDataList& list);
 
 // One line per title, its fields separated by tabs: disc, block, title,
-// installer, readme, tech-support line, requirement lines. The disc is a path
-// of this machine and is written as the bytes it is; the disc data's text is
-// converted to UTF-8. A tab, a line break or any other control character
-// within a field becomes a blank, so each title is exactly one line.
+// installer, readme, tech-support line, requirement lines, all UTF-8: the disc
+// is a path of this machine, its malformed bytes written as U+FFFD as in the
+// JSON; the disc data's text is converted from Windows-1252. A tab, a line break or any other
+// control character within a field becomes a blank, so each title is exactly one line.
 void writeTitleLines(std::ostream& out, std::string_view disc,
                      const std::vector<DiscTitle>& titles);
 

@@ -62,6 +62,22 @@ TEST_F(DiscPathsTest, ResolvesWindowsSpellingsWithoutRegardToCase) {
     EXPECT_FALSE(paths.resolveExisting(""));
 }
 
+// The disc data spells names in Windows-1252; a folder holds them in UTF-8,
+// or in Latin-1 where an old mount wrote them so.
+TEST_F(DiscPathsTest, AccentedNamesMatchWhateverCharacterSetTheFolderUses) {
+    fs::create_directories(root / "Caf\xC3\xA9s");
+    touch(root / "Caf\xC3\xA9s" / "R\xC3\xA9sum\xC3\xA9.txt", "utf-8");
+    touch(root / "na\xEFve.txt", "latin-1");
+    DiscPaths paths(root);
+    const auto utf8 = paths.resolveExisting("CAF\xC9S\\R\xC9SUM\xC9.TXT");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(*utf8, root / "Caf\xC3\xA9s" / "R\xC3\xA9sum\xC3\xA9.txt");
+    const auto latin1 = paths.resolveExisting("NA\xCFVE.TXT");
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(*latin1, root / "na\xEFve.txt");
+    EXPECT_FALSE(paths.resolveExisting("CAFES\\RESUME.TXT"));
+}
+
 TEST_F(DiscPathsTest, CurrentDirectoryTextEndsInSlashAndJoinsToValidPaths) {
     DiscPaths paths(root.string() + "/");
     std::string text = paths.currentDirectoryText();

@@ -25,6 +25,9 @@ struct CraftedRecord {
     uint32_t size = 0;
     uint8_t flags = 0;
     std::string systemUse;
+    // The sectors of extended attributes at the start of the extent, before
+    // its data.
+    uint8_t attributeSectors = 0;
 };
 
 class CraftedIso {
@@ -54,9 +57,10 @@ class CraftedIso {
     }
 
     // Points the primary volume descriptor's root record at a folder.
-    void setRoot(uint32_t lsn, uint32_t size) {
+    void setRoot(uint32_t lsn, uint32_t size, uint8_t attributeSectors = 0) {
         std::string primary = bytes_.substr(16 * kCraftedSector, kCraftedSector);
-        primary.replace(156, 34, record({std::string(1, '\0'), lsn, size, kFolderFlag, {}}));
+        primary.replace(
+            156, 34, record({std::string(1, '\0'), lsn, size, kFolderFlag, {}, attributeSectors}));
         put(16, primary);
     }
 
@@ -92,6 +96,7 @@ class CraftedIso {
     static std::string record(const CraftedRecord& r) {
         const size_t padding = r.identifier.size() % 2 == 0 ? 1 : 0;
         std::string bytes(33 + r.identifier.size() + padding, '\0');
+        bytes[1] = char(r.attributeSectors);
         bothEndian32(bytes, 2, r.lsn);
         bothEndian32(bytes, 10, r.size);
         bytes[25] = char(r.flags);

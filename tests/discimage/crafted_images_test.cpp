@@ -285,5 +285,35 @@ TEST_F(CraftedImages, FilesPastTheEndAreListedButNotRead) {
     }
 }
 
+// A root folder whose extent starts with a sector of extended attributes:
+// its records follow them, and the tree is read from there, as the image's
+// place on the disc is checked there. (The attribute sector here holds what
+// would read as another folder, so reading the root from it shows.)
+TEST_F(CraftedImages, RootAfterItsExtendedAttributesIsReadThere) {
+    CraftedIso iso(40);
+    std::vector<CraftedRecord> decoy =
+        CraftedIso::dots(kRoot, kCraftedSector, kRoot, kCraftedSector);
+    decoy.push_back(file("DECOY.TXT;1", 30, 5));
+    iso.writeFolder(kRoot, decoy);
+    std::vector<CraftedRecord> root =
+        CraftedIso::dots(kRoot, kCraftedSector, kRoot, kCraftedSector);
+    for (CraftedRecord& dot : root)
+        dot.attributeSectors = 1;
+    root.push_back(file("REAL.TXT;1", 31, 4));
+    iso.writeFolder(kRoot + 1, root);
+    iso.setRoot(kRoot, kCraftedSector, 1);
+    iso.put(30, "decoy");
+    iso.put(31, "real");
+    const fs::path image = save(iso, "attributes.iso");
+    for (const fs::path& kind : {image, makeBinCue(image)}) {
+        SCOPED_TRACE(kind.filename().string());
+        const auto disc = DiscImage::open(kind);
+        const std::vector<DiscEntry> entries = disc->listFolder("");
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].name, "REAL.TXT");
+        EXPECT_EQ(disc->readFile("real.txt"), "real");
+    }
+}
+
 } // namespace
 } // namespace quendra::test

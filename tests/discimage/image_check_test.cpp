@@ -3,17 +3,10 @@
 
 #include "ImageFixture.h"
 
-#include "check/DiscCheck.h"
+#include "CheckReport.h"
 
 namespace quendra::test {
 namespace {
-
-std::vector<std::string> report(const DiscFileAccess& disc) {
-    std::vector<std::string> lines;
-    for (const Finding& finding : checkDisc(disc))
-        lines.push_back(formatFinding(finding));
-    return lines;
-}
 
 TEST(ImageCheck, LongTitleFolderChecksCleanFromEveryImageKind) {
     ScratchFolder scratch;
@@ -23,12 +16,13 @@ TEST(ImageCheck, LongTitleFolderChecksCleanFromEveryImageKind) {
     for (int i = 0; i < 80; ++i)
         writeFile(disc / "LEVIATHN" / ("Level data " + std::to_string(i) + ".dat"),
                   std::string(size_t(i) * 10, 'd'));
-    ASSERT_EQ(report(FolderDisc(DiscPaths(disc))), std::vector<std::string>{});
+    ASSERT_EQ(checkReport(FolderDisc(DiscPaths(disc))), std::vector<std::string>{});
     makeDiscImages(disc, scratch.path());
     for (const char* image : {"demo-disc-joliet.iso", "demo-disc-rockridge.iso", "demo-disc.cue",
                               "demo-disc.bin", "demo-disc-enhanced.cue"}) {
         SCOPED_TRACE(image);
-        EXPECT_EQ(report(*DiscImage::open(scratch.path() / image)), std::vector<std::string>{});
+        EXPECT_EQ(checkReport(*DiscImage::open(scratch.path() / image)),
+                  std::vector<std::string>{});
     }
 }
 

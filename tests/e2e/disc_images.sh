@@ -1,6 +1,6 @@
 # Disc images as people keep them, without a window: each image the build
 # makes of the demo disc that can hold its names (Joliet, Rock Ridge, BIN/CUE,
-# an enhanced CD's BIN/CUE)
+# an enhanced CD's BIN/CUE), and Mac/PC hybrids genisoimage writes of it,
 # starts, runs a script and ends in the same state and on the same pixels as
 # the folder; quendra check, quendra titles and quendra-dxg read images; the
 # editor's SAVE on an image changes nothing and says so; a mounted cover disc
@@ -51,13 +51,34 @@ run_on() {
 run_on "$demo" folder
 grep -q -x -F 'shell "COURIER\SETUP.EXE"' folder.log ||
     fail "the run should have asked to install Star Courier: $(cat folder.log)"
-for image in $images; do
-    run_on "$build/$image" "$image"
-    diff folder.log "$image.log" > /dev/null || fail "$image: effects differ: $(diff folder.log "$image.log")"
-    diff folder.json "$image.json" > /dev/null ||
-        fail "$image: state differs: $(diff folder.json "$image.json" | head -c 600)"
-    differing=$(compare-im6.q16 -metric AE folder.png "$image.png" null: 2>&1 || true)
-    [ "$differing" = 0 ] || fail "$image: $differing pixels differ from the folder's"
+# Mac/PC hybrids as genisoimage writes them: each file's resource fork (kept
+# beside it as an AppleDouble "._" file) written as an ISO 9660 associated
+# file of the same name, and an HFS volume beside the ISO 9660 one.
+cp -r "$demo" forked
+python3 - forked << 'PY'
+import os, struct, sys
+fork = b"R" * 4200
+info = b"TEXTttxt" + bytes(24)
+head = struct.pack(">II16sH", 0x00051607, 0x00020000, bytes(16), 2)
+start = len(head) + 24
+entries = struct.pack(">III", 9, start, len(info)) + struct.pack(">III", 2, start + len(info), len(fork))
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        with open(os.path.join(folder, "._" + name), "wb") as out:
+            out.write(head + entries + info + fork)
+PY
+genisoimage -quiet -V QUENDRA_DEMO -apple -R --osx-double -o hybrid-forks.iso forked ||
+    fail "genisoimage cannot write a hybrid with resource forks"
+genisoimage -quiet -V QUENDRA_DEMO -hfs -J -o hybrid-hfs.iso "$demo" || fail "genisoimage cannot write an HFS hybrid"
+for image in $images "$SCRATCH/hybrid-forks.iso" "$SCRATCH/hybrid-hfs.iso"; do
+    case $image in /*) ;; *) image="$build/$image" ;; esac
+    label=$(basename "$image")
+    run_on "$image" "$label"
+    diff folder.log "$label.log" > /dev/null || fail "$label: effects differ: $(diff folder.log "$label.log")"
+    diff folder.json "$label.json" > /dev/null ||
+        fail "$label: state differs: $(diff folder.json "$label.json" | head -c 600)"
+    differing=$(compare-im6.q16 -metric AE folder.png "$label.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "$label: $differing pixels differ from the folder's"
 done
 
 # --- quendra check and quendra-dxg read an image like a folder.
@@ -65,6 +86,9 @@ status=0
 "$QUENDRA" check "$build/demo-disc-joliet.iso" > check.out 2> check.err || status=$?
 [ "$status" -eq 0 ] && [ ! -s check.out ] ||
     fail "the Joliet image should check clean: $status $(cat check.out check.err)"
+"$QUENDRA" check hybrid-forks.iso > check.out 2> check.err || status=$?
+[ "$status" -eq 0 ] && [ ! -s check.out ] ||
+    fail "the hybrid with resource forks should check clean: $status $(cat check.out check.err)"
 dxg="$(dirname "$build")/tools/quendra-dxg"
 "$dxg" list "$demo/engine/images/panels.dxg" > panels-folder.txt
 "$dxg" list "$build/demo-disc.cue" 'ENGINE\IMAGES\PANELS.DXG' > panels-image.txt ||
@@ -77,12 +101,16 @@ diff panels-folder.txt panels-image.txt > /dev/null || fail "the image's list di
 # --- quendra titles: a line per title, the same from the folder and an image.
 "$QUENDRA" titles "$demo" "$build/demo-disc-joliet.iso" > titles.txt 2> titles.err ||
     fail "titles failed: $(cat titles.err)"
+"$QUENDRA" titles hybrid-forks.iso > hybrid-titles.txt 2> hybrid-titles.err ||
+    fail "titles of the hybrid with resource forks failed: $(cat hybrid-titles.err)"
 grep -q -F "$(printf '%s\t1\tStar Courier\tCOURIER\\SETUP.EXE\tREADMES\\COURIER.RTF\t' "$demo")" titles.txt ||
     fail "the folder's first title is not listed as expected: $(head -2 titles.txt)"
 folder_lines=$(grep -c -F "$(printf '%s\t' "$demo")" titles.txt)
 image_lines=$(grep -c -F "$(printf '%s\t' "$build/demo-disc-joliet.iso")" titles.txt)
 [ "$folder_lines" -gt 5 ] && [ "$folder_lines" = "$image_lines" ] ||
     fail "folder and image should list the same titles: $folder_lines, $image_lines"
+[ "$(wc -l < hybrid-titles.txt)" = "$folder_lines" ] ||
+    fail "the hybrid should list the folder's titles: $(head -3 hybrid-titles.txt)"
 "$QUENDRA" titles --json "$build/demo-disc.cue" > titles.json || fail "titles --json failed"
 python3 - titles.json "$build/demo-disc.cue" "$image_lines" << 'PY' ||
 import json, sys

@@ -54,9 +54,10 @@ TEST(Titles, TabSeparatedLinesAndJson) {
               "\"help@tapir\", \"requirements\": [\"P90\"]}]");
 }
 
-// The path is this machine's bytes, kept as they are (UTF-8 stays UTF-8);
-// the disc's text is Windows-1252. No field may break the line or the record.
-TEST(Titles, EachTitleIsOneLineAndThePathKeepsItsBytes) {
+// The path is this machine's bytes, kept as they are when UTF-8 and with a
+// malformed byte as U+FFFD, so every line is UTF-8; the disc's text is
+// Windows-1252. No field may break the line or the record.
+TEST(Titles, EachTitleIsOneLineOfUtf8) {
     DiscTitle title;
     title.block = 4;
     title.title = "A\x01"
@@ -76,7 +77,7 @@ TEST(Titles, EachTitleIsOneLineAndThePathKeepsItsBytes) {
         {"/m/a\tb\nc\x1b"
          "d.iso",
          "/m/a b c d.iso", "/m/a\\tb\\nc\\u001bd.iso"},
-        {"/m/\xc2\x85x\xff.iso", "/m/ x\xff.iso", "/m/\xc2\x85x\xef\xbf\xbd.iso"},
+        {"/m/\xc2\x85x\xff.iso", "/m/ x\xef\xbf\xbd.iso", "/m/\xc2\x85x\xef\xbf\xbd.iso"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
