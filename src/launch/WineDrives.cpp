@@ -2,6 +2,18 @@
 
 namespace quendra {
 
+char prefixDriveLetter(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? char(letter - 'A' + 'a') : letter;
+}
+
+char shownDriveLetter(char letter) {
+    return letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
+}
+
+std::string driveName(char letter) {
+    return std::string(1, shownDriveLetter(letter)) + ":";
+}
+
 std::optional<char> discDriveLetter(const WineDriveLetters& letters) {
     const auto owner = [&](char letter) -> std::optional<bool> {
         const auto link = letters.taken.find(letter);

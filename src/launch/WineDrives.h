@@ -8,6 +8,13 @@
 
 namespace quendra {
 
+// Wine keeps a prefix's drive letters in lower case ("d:" in dosdevices and
+// the registry); programs and people see them in upper case ("D:").
+char prefixDriveLetter(char letter);
+char shownDriveLetter(char letter);
+// "D:" for 'd' or 'D', for messages.
+std::string driveName(char letter);
+
 // The drive letters of a Wine prefix (its `dosdevices` links, "d" -> the
 // folder it stands for; a letter with no link is free) and which of their
 // folders are Quendra's own.

@@ -1,5 +1,7 @@
 #include "launch/WineSetup.h"
 
+#include "launch/WineDrives.h"
+
 #include <cstdio>
 
 namespace quendra {
@@ -15,8 +17,7 @@ std::vector<std::string> wineArguments(const LaunchPlan& plan, char letter,
 }
 
 std::vector<std::string> wineCdromDriveArguments(char letter) {
-    const char drive =
-        static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+    const char drive = prefixDriveLetter(letter);
     return {"reg",
             "add",
             "HKLM\\Software\\Wine\\Drives",

@@ -198,7 +198,14 @@ cue=$(expect_image_drive) || exit 1
 # image's first track, gets the whole-disc copy instead.
 install_all "$build/demo-disc-enhanced.cue" QUENDRA_DEMO QUENDRA_DEM
 enhanced=$(expect_image_drive) || exit 1
-grep -q -F "mount d \"$XDG_CACHE_HOME/quendra/$(basename "$enhanced")/" "$XDG_CACHE_HOME/quendra/dosbox/"* ||
-    fail "DOSBox should mount the enhanced CD's whole-disc copy: $(cat "$XDG_CACHE_HOME/quendra/dosbox/"*)"
+{
+    printf 'activate\nframes 20\n'
+    choose $grimwold
+    echo wait 1500
+} > dos.txt
+"$QUENDRA" --script dos.txt --shell-log "$SCRATCH/enhanced.log" "$build/demo-disc-enhanced.cue" > out.txt 2> err.txt ||
+    fail "the logged run on the enhanced CD failed: $(tail -5 err.txt)"
+grep -q -F "mount d \\\"$XDG_CACHE_HOME/quendra/$(basename "$enhanced")/whole-disc/files\\\"" enhanced.log ||
+    fail "DOSBox should mount the enhanced CD's whole-disc copy: $(cat enhanced.log)"
 [ ! -e "$HOME/.dosbox" ] || fail "DOSBox wrote settings of its own in the home folder"
 echo ok

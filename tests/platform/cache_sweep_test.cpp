@@ -38,9 +38,8 @@ class CacheSweepTest : public LaunchCacheFixture {
         disc_ = orderFor(*image_, "COURIER").discFolder;
         other_ = base() / "OTHERDISC-0123456789abcdef0123456789abcdef";
         drive_ = base() / kDrivesFolder / other_.filename();
-        dosbox_ = base() / kDosBoxFolder;
         for (const fs::path& folder :
-             {top_ / "cache", base(), disc_, other_, base() / kDrivesFolder, drive_, dosbox_}) {
+             {top_ / "cache", base(), disc_, other_, base() / kDrivesFolder, drive_}) {
             fs::create_directories(folder);
             fs::permissions(folder, fs::perms(0700));
         }
@@ -48,7 +47,6 @@ class CacheSweepTest : public LaunchCacheFixture {
         writeFile(other_ / "whole-disc/files/GAME/SETUP.EXE", "MZ other");
         writeFile(drive_ / ".windows-label", "OTHERDISC\n");
         fs::create_symlink(other_ / "whole-disc/files/GAME", drive_ / "GAME");
-        writeFile(dosbox_ / "0123abcd.conf", "[autoexec]\n");
         writeFile(top_ / "outside/KEEP.TXT", "not the cache's");
     }
     std::string readyCourier() { return ready(*image_, orderFor(*image_, "COURIER")); }
@@ -77,12 +75,12 @@ class CacheSweepTest : public LaunchCacheFixture {
         return found;
     }
 
-    fs::path disc_, other_, drive_, dosbox_;
+    fs::path disc_, other_, drive_;
     std::unique_ptr<DiscImage> image_;
 };
 
 // Copies and removals of stale copies cut short, in the launched disc's folder
-// and in another disc's, and label and configuration files half written, are
+// and in another disc's, and label files half written, are
 // gone after the next copy; what finished stays, and so does the new copy.
 TEST_F(CacheSweepTest, WhatDeadWorkLeftGoesWithTheNextCopy) {
     const fs::path deadCopies[] = {disc_ / ".partial-Ab12Cd", disc_ / ".stale-Zz09Yy/copy",
@@ -92,8 +90,7 @@ TEST_F(CacheSweepTest, WhatDeadWorkLeftGoesWithTheNextCopy) {
     fs::permissions(disc_ / ".stale-Zz09Yy", fs::perms(0700));
     fs::permissions(other_ / ".stale-RR44tt", fs::perms(0700));
     const fs::path halfWritten[] = {drive_ / ".windows-label.aB3dE5",
-                                    drive_ / ".windows-serial.000000",
-                                    dosbox_ / ".0123abcd.conf.Xy12Zz"};
+                                    drive_ / ".windows-serial.000000"};
     for (const fs::path& file : halfWritten)
         writeFile(file, "half");
     fs::permissions(drive_, fs::perms(0555));
@@ -110,7 +107,6 @@ TEST_F(CacheSweepTest, WhatDeadWorkLeftGoesWithTheNextCopy) {
     EXPECT_EQ(readBytes(drive_ / ".windows-label"), "OTHERDISC\n");
     EXPECT_TRUE(fs::is_symlink(drive_ / "GAME"));
     EXPECT_EQ(fs::status(drive_).permissions(), fs::perms(0555)) << "the stand-in root is sealed";
-    EXPECT_EQ(readBytes(dosbox_ / "0123abcd.conf"), "[autoexec]\n");
 }
 
 // A temporary folder or file whose process is alive (it holds the lock, as
@@ -122,8 +118,7 @@ TEST_F(CacheSweepTest, WhatALiveProcessHoldsIsLeftAlone) {
     makeDeadCopy(other_ / ".stale-Live02/copy");
     fs::permissions(other_ / ".stale-Live02", fs::perms(0700));
     writeFile(drive_ / ".windows-serial.Live03", "half");
-    writeFile(dosbox_ / ".0123abcd.conf.Live04", "half");
-    const fs::path held[] = {disc_ / ".partial-Live01", other_ / ".stale-Live02", drive_, dosbox_};
+    const fs::path held[] = {disc_ / ".partial-Live01", other_ / ".stale-Live02", drive_};
     std::vector<int> locks;
     for (const fs::path& folder : held) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -145,8 +140,7 @@ TEST_F(CacheSweepTest, WhatALiveProcessHoldsIsLeftAlone) {
         ::close(fd);
     ASSERT_EQ(readyCourier(), "");
     for (const fs::path& leftover :
-         {disc_ / ".partial-Live01", other_ / ".stale-Live02", drive_ / ".windows-serial.Live03",
-          dosbox_ / ".0123abcd.conf.Live04"})
+         {disc_ / ".partial-Live01", other_ / ".stale-Live02", drive_ / ".windows-serial.Live03"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
 }
 

@@ -197,8 +197,6 @@ void sweepLaunchCache(const fs::path& base) {
         if (name == kDrivesFolder) {
             for (const fs::path& root : entriesOf(folder))
                 sweepTemporaryFiles(root, kept);
-        } else if (name == kDosBoxFolder) {
-            sweepTemporaryFiles(folder, kept);
         } else {
             sweepTemporaryFolders(folder, kept);
         }

@@ -16,8 +16,8 @@ namespace quendra {
 // folder of its disc's folder and a stale copy is removed through a
 // `.stale-XXXXXX` one (see LaunchCopy.h); the process using such a folder
 // holds a lock on it all the while, so a sweep that gets that lock itself
-// knows the folder is a leftover. The stand-in roots of Wine's drives and the
-// DOSBox configurations are written through temporary files beside them (see
+// knows the folder is a leftover. The label files of the stand-in roots of
+// Wine's drives are written through temporary files beside them (see
 // writeFileSafely); their writers hold a lock on the folder while they write.
 // On a file system without flock no lock is taken and nothing is swept.
 
@@ -52,9 +52,9 @@ class HeldFolder {
 };
 
 // Removes what cut-short work left in the launch cache `base` (one folder per
-// disc, beside the drives' and DOSBox's folders): the temporary folders in
-// every disc's folder, and the temporary files in the drives' stand-in roots
-// and the DOSBox folder, that no live process holds. It reads a listing of
+// disc, beside the drives' folder): the temporary folders in every disc's
+// folder, and the temporary files in the drives' stand-in roots, that no live
+// process holds. It reads a listing of
 // each of those folders and no deeper unless it removes something. Only
 // what is Quendra's own (see CacheFolders.h) and named as Quendra names its
 // temporaries is touched, and no link is followed. It never fails: what

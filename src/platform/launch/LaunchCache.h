@@ -26,10 +26,9 @@ class DiscImage;
 // LaunchCopy.h).
 std::filesystem::path launchCacheBase();
 
-// The folders of the cache beside the discs' own: the stand-in roots of
-// Wine's drives (see DiscDrive.h) and the DOSBox configurations.
+// The folder of the cache beside the discs' own: the stand-in roots of
+// Wine's drives (see DiscDrive.h).
 inline constexpr std::string_view kDrivesFolder = "drives";
-inline constexpr std::string_view kDosBoxFolder = "dosbox";
 
 // The disc's folder in the cache.
 std::filesystem::path discCacheFolder(const std::filesystem::path& base,

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/UserFolders.h"
+#include "launch/WineDrives.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +108,8 @@ void linkPrefixDrive(const fs::path& prefix, char letter, const fs::path& folder
     if (ec) {
         const std::string why = ec.message();
         fs::remove(fresh, ec);
-        throw Error("cannot point drive " + std::string(1, char(letter - 'a' + 'A')) + ": of " +
-                    prefix.string() + " at " + folder.string() + ": " + why);
+        throw Error("cannot point drive " + driveName(letter) + " of " + prefix.string() + " at " +
+                    folder.string() + ": " + why);
     }
 }
 

@@ -37,10 +37,6 @@ bool needs32Bit(ProgramKind kind) {
     return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
 }
 
-std::string driveName(char letter) {
-    return std::string(1, char(letter - 'a' + 'A')) + ":";
-}
-
 std::string systemReg(const fs::path& prefix) {
     try {
         return readFileBytes(prefix / "system.reg", "system.reg");
@@ -243,7 +239,7 @@ void WineRunner::pointDrive(char letter) {
 void WineRunner::start(char letter) {
     WindowsLaunch launch = std::move(queue_.front());
     queue_.pop_front();
-    launch.setting.wineLetter = char(letter - 'a' + 'A');
+    launch.setting.wineLetter = shownDriveLetter(letter);
     std::string why;
     try {
         why = startLaunch(describeLaunch(launch.plan, launch.setting));
