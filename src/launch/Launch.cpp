@@ -17,10 +17,6 @@ namespace {
 // Nothing the disc's programs install lands in the user's menus.
 constexpr const char* kNoMenuBuilder = "winemenubuilder.exe=d";
 
-bool needs32BitWine(ProgramKind kind) {
-    return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
-}
-
 // A file of the disc on this machine: where the plan found it, else in the
 // folder standing for the disc root (an image's copy keeps the disc's
 // spelling).
@@ -37,8 +33,7 @@ Launch inWine(const LaunchPlan& plan, const LaunchSetting& setting) {
         throw Error(missingRunnerMessage(
             needs32BitWine(plan.kind) ? Runner::WholeWine : Runner::Wine, describe(plan.kind)));
     if (needs32BitWine(plan.kind) && !setting.wine32)
-        throw Error(
-            missingRunnerMessage(Runner::Wine32, describe(plan.kind), setting.winePrefix.string()));
+        throw Error(missingRunnerMessage(Runner::Wine32, describe(plan.kind)));
     Launch launch;
     launch.plan = plan;
     launch.program = "wine";
@@ -98,6 +93,10 @@ Launch inDosBox(const LaunchPlan& plan, const LaunchSetting& setting) {
 }
 
 } // namespace
+
+bool needs32BitWine(ProgramKind kind) {
+    return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
+}
 
 bool runsInWine(const LaunchPlan& plan) {
     return plan.kind == ProgramKind::Windows64 || plan.kind == ProgramKind::Windows32 ||

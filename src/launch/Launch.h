@@ -88,6 +88,10 @@ struct LaunchSetting {
 // refused.
 Launch describeLaunch(const LaunchPlan& plan, const LaunchSetting& setting);
 
+// Whether a program of that kind needs Wine's 32-bit half (32-bit and 16-bit
+// Windows programs).
+bool needs32BitWine(ProgramKind kind);
+
 // Whether the program runs through Wine, or DOSBox.
 bool runsInWine(const LaunchPlan& plan);
 bool runsInDosBox(const LaunchPlan& plan);

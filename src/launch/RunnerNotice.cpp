@@ -19,6 +19,8 @@ std::string missingRunnerMessage(Runner runner, std::string_view kind, std::stri
         return text + ", and Wine is not installed: dpkg --add-architecture i386 && apt-get " +
                "update && apt-get install " + std::string(kWinePackages) + " wine32:i386";
     case Runner::Wine32:
+        return text + ", and 32-bit Wine is not installed: " + std::string(kWine32Install);
+    case Runner::Wine32Prefix:
         // A prefix keeps what the Wine that made it could run.
         return text + ", and the Wine prefix " + std::string(prefix) +
                " runs no 32-bit programs: on Debian, " + std::string(kWine32Install) +

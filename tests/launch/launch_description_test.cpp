@@ -139,9 +139,8 @@ TEST(LaunchDescription, RefusesWithWhyAndWhatToInstall) {
         {"win64.exe", noWine,
          "a 64-bit Windows program, and Wine is not installed: apt-get install wine wine64"},
         {"setup.exe", no32,
-         "a 32-bit Windows program, and the Wine prefix /home/me/.local/share/quendra/wine runs "
-         "no 32-bit programs: on Debian, dpkg --add-architecture i386 && apt-get update && "
-         "apt-get install wine32:i386 adds them (a prefix made before that must be made again)"},
+         "a 32-bit Windows program, and 32-bit Wine is not installed: dpkg --add-architecture "
+         "i386 && apt-get update && apt-get install wine32:i386"},
         {"install.bat", noDosBox,
          "a DOS batch file, and DOSBox is not installed: apt-get install dosbox"},
     };

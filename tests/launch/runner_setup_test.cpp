@@ -95,7 +95,7 @@ TEST(RunnerNotice, NamesWhatToInstall) {
     EXPECT_EQ(missingRunnerMessage(Runner::Wine, "a 64-bit Windows program"),
               "a 64-bit Windows program, and Wine is not installed: apt-get install wine wine64");
     const std::string wine32 =
-        missingRunnerMessage(Runner::Wine32, "a 16-bit Windows program", "/home/u/.wine");
+        missingRunnerMessage(Runner::Wine32Prefix, "a 16-bit Windows program", "/home/u/.wine");
     EXPECT_TRUE(wine32.starts_with("a 16-bit Windows program, and the Wine prefix /home/u/.wine "
                                    "runs no 32-bit programs"))
         << wine32;

@@ -33,10 +33,6 @@ constexpr int kRegistryTimeoutMs = 60'000;
 // How much of a step's stderr is kept to find its last line.
 constexpr qsizetype kErrorTailBytes = 4096;
 
-bool needs32Bit(ProgramKind kind) {
-    return kind == ProgramKind::Windows32 || kind == ProgramKind::Windows16;
-}
-
 std::string systemReg(const fs::path& prefix) {
     try {
         return readFileBytes(prefix / "system.reg", "system.reg");
@@ -147,8 +143,8 @@ void WineRunner::makePrefix() {
 // 3. The disc's drive letter in the prefix.
 void WineRunner::chooseLetter() {
     const WindowsLaunch& launch = queue_.front();
-    if (needs32Bit(launch.plan.kind) && !prefixRuns32Bit(prefix_.path)) {
-        fail(missingRunnerMessage(Runner::Wine32, quendra::describe(launch.plan.kind),
+    if (needs32BitWine(launch.plan.kind) && !prefixRuns32Bit(prefix_.path)) {
+        fail(missingRunnerMessage(Runner::Wine32Prefix, quendra::describe(launch.plan.kind),
                                   prefix_.path.string()));
         return;
     }
