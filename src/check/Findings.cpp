@@ -46,6 +46,8 @@ std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled
         return " not found";
     if (entry->pastImageEnd)
         return std::string(kPastImageEnd);
+    if (entry->outsideDisc)
+        return " lies outside the disc (through a symbolic link or \"..\") and is refused";
     return {};
 }
 

@@ -38,8 +38,9 @@ std::string reportName(const DiscFileAccess& disc, std::string_view spelled);
 
 // What keeps the name from resolving, as the program resolves it, to a file
 // (not a folder) of the disc whose bytes can be read, written as the end of a
-// finding: " not found", or " lies past the end of the disc image ..." for a
-// file of an image cut short; "" when nothing does.
+// finding: " not found", " lies past the end of the disc image ..." for a
+// file of an image cut short, or " lies outside the disc ..." for one a
+// folder disc reaches through a link; "" when nothing does.
 std::string discFileProblem(const DiscFileAccess& disc, std::string_view spelled);
 
 // The message of an error reading the file, with the reason when it is that

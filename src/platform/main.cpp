@@ -6,12 +6,14 @@
 #include "platform/commands/WindowMain.h"
 #include "platform/disc/DemoDisc.h"
 #include "platform/disc/OpenedDisc.h"
+#include "platform/window/StopSignals.h"
 #include "program/CommandLine.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 using namespace quendra;
@@ -25,13 +27,15 @@ bool displayAvailable() {
 
 // A disc that cannot start is refused before any window, with one line on
 // stderr; started from the desktop (no terminal), where nobody reads stderr,
-// the line also shows in a message box.
-int refuse(const std::string& message, const Options& options, int argc, char** argv) {
+// the line also shows in a message box, which a stop signal closes (none for
+// the headless driver: `stopSignals` is null).
+int refuse(const std::string& message, StopSignals* stopSignals, int argc, char** argv) {
     // The message may carry a name in the disc's code page.
     const std::string text = printableUtf8(message);
     std::cerr << "quendra: " << text << "\n";
-    if (!options.headless && ::isatty(STDERR_FILENO) == 0 && displayAvailable()) {
+    if (stopSignals && ::isatty(STDERR_FILENO) == 0 && displayAvailable()) {
         QApplication app(argc, argv);
+        stopSignals->listen([] { QCoreApplication::exit(0); });
         QMessageBox::critical(nullptr, kApplicationTitle, QString::fromStdString(text));
     }
     return 2;
@@ -60,13 +64,20 @@ int main(int argc, char** argv) {
     if (options.titles)
         return runTitlesCommand(options, std::cout, std::cerr);
 
+    // The window's stop signals are caught from here on, so that one that
+    // comes while the disc opens or a start-up box shows still ends the
+    // program cleanly. The headless driver leaves them their own effect.
+    std::optional<StopSignals> stopSignals;
+    if (!options.headless)
+        stopSignals.emplace();
+
     std::unique_ptr<DiscFileAccess> disc;
     try {
         disc = openDiscToStart(discLocation(options, std::cerr));
     } catch (const Error& e) {
-        return refuse(e.message(), options, argc, argv);
+        return refuse(e.message(), stopSignals ? &*stopSignals : nullptr, argc, argv);
     }
     if (options.headless)
         return runHeadless(options, *disc, argc, argv);
-    return runWindow(options, *disc, argc, argv);
+    return runWindow(options, *disc, *stopSignals, argc, argv);
 }

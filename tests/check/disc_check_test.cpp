@@ -314,5 +314,27 @@ TEST(DiscCheck, NamedFilesPastTheEndOfAnImageAreReported) {
                          at(67, "banner 1 program \"UTILS\\BANNER.EXE\"" + past)}));
 }
 
+// A folder disc whose files lead off it through links: the named files are
+// reported, and a picture the menu reads with the read's own refusal.
+TEST(DiscCheck, NamedFilesOutsideAFolderDiscAreReported) {
+    Fixture fixture;
+    const std::filesystem::path away = fixture.disc.root().string() + "-away";
+    std::filesystem::create_directories(away);
+    for (const char* file : {"readmes/courier.rtf", "utils/zip.exe", "engine/images/mainbg.bmp"}) {
+        const std::filesystem::path onDisc = fixture.disc.root() / file;
+        std::filesystem::rename(onDisc, away / onDisc.filename());
+        std::filesystem::create_symlink(away / onDisc.filename(), onDisc);
+    }
+    const std::string outside = " lies outside the disc (through a symbolic link or \"..\") and "
+                                "is refused";
+    EXPECT_EQ(report(fixture),
+              (std::vector<std::string>{
+                  at(22, "readme \"READMES\\COURIER.RTF\" of block 1" + outside),
+                  at(48, "Utilities program \"UTILS\\ZIP.EXE\"" + outside),
+                  "engine/images/mainbg.bmp: The disc names \"engine\\images\\mainbg.bmp\", "
+                  "which lies outside the disc; refused"}));
+    std::filesystem::remove_all(away);
+}
+
 } // namespace
 } // namespace quendra::test

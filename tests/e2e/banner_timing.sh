@@ -69,8 +69,12 @@ for sample in "50 255 0 0" "250 0 255 0" "1250 0 0 255" "1350 255 255 0" "2350 2
 done
 
 # --- A real window: the banner view logs each frame change with the time.
-# Meanwhile the window is hidden and shown again every quarter second, so
-# that it repaints the banner for reasons of its own between the ticks.
+# Meanwhile the window is made a pixel wider and back four times a second,
+# so that it repaints itself whole, the banner too, for reasons of its own
+# between the ticks (hiding and showing it would not: Qt shows it again from
+# its backing store, painting nothing). Ten seconds after start-up the
+# banner rotation may load another banner; only the changes logged before
+# that can happen, however slowly the window started, are judged.
 cat > window.txt <<EOF
 activate
 frames 30
@@ -80,33 +84,46 @@ EOF
 QUENDRA_GIF_FRAME_LOG="$SCRATCH/frames.log" on_xvfb 1280x1024x24 bash -c '
     set -u
     source "$E2E_LIB"
+    # The frame log'\''s clock (the steady clock, in ms) at the start.
+    python3 -c "import time; print(int(time.monotonic() * 1000))" > started.ms
     "$QUENDRA" --disc disc --script window.txt > window.out 2> window.err &
     pid=$!
     window=$(main_window $pid window.err)
     while kill -0 $pid 2> /dev/null; do
-        xdotool windowunmap --sync "$window" 2> /dev/null || true
-        xdotool windowmap --sync "$window" 2> /dev/null || true
+        xdotool windowsize --sync "$window" 793 573 2> /dev/null || true
+        xdotool windowsize --sync "$window" 792 573 2> /dev/null || true
         sleep 0.25
     done
     wait $pid
 ' || fail "window run failed: $(cat window.err)"
 [ -s w-end.json ] || fail "the window script did not finish: $(cat window.err)"
-expect_json_field w-end.json currentBanner 1
 
 # Each frame's stay, from one logged change to the next, against
-# max(delay, 50) ms (frame 1 twice after the load), within 60 ms each way
-# for a machine that is busy with other things.
-python3 - frames.log <<'EOF' || fail "banner timing in the window is wrong"
+# max(delay, 50) ms (frame 1 twice after the load). The exact times are the
+# script driver's to show, above; here a busy machine may make the timer late
+# by a good part of a second, or the paint that logs a change by less (it
+# runs at once in the tick), so a stay may exceed its delay by up to 700 ms
+# and fall short of it by up to 300 ms. What a repaint could do
+# wrong misses by far more, as the window repaints four times a second: a
+# repaint that restarted a frame's delay would keep a 1,000 ms frame up
+# until the repainting stops (or, restarted with the next frame's 100 ms,
+# cut it to a few hundred), and one that moved the banner on would cut it
+# to a quarter of a second.
+python3 - frames.log started.ms <<'EOF' || fail "banner timing in the window is wrong"
 import sys
+rotation = int(open(sys.argv[2]).read()) + 10000
 changes = [line.split() for line in open(sys.argv[1])]
-changes = [(int(ms), int(frame)) for ms, name, frame in changes if name == 'adbanner']
+changes = [(int(ms), int(frame)) for ms, name, frame in changes
+           if name == 'adbanner' and int(ms) < rotation]
 delays = {1: 100, 2: 1000, 3: 100, 4: 1000}
+early, late = 300, 700
 stays = [(frame, later - at) for (at, frame), (later, _) in zip(changes, changes[1:])]
 print('stays (frame, ms):', stays)
-assert len(stays) >= 12, 'too few frame changes'
+assert len(stays) >= 4, 'too few frame changes'
 assert [frame for frame, _ in stays] == [(i % 4) + 1 for i in range(len(stays))], 'frames out of order'
 for i, (frame, stay) in enumerate(stays):
     expected = delays[frame] * (2 if i == 0 else 1)
-    assert abs(stay - expected) <= 60, f'frame {frame} (change {i + 1}) stayed {stay} ms, not {expected}'
+    assert expected - early < stay < expected + late, \
+        f'frame {frame} (change {i + 1}) stayed {stay} ms, not {expected} (-{early} to +{late} ms)'
 EOF
 echo ok

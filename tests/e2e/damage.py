@@ -1,9 +1,11 @@
 """Watches what the X server repaints in a window, through the DAMAGE
 extension, without any X library for Python.
 
-    damage.py WINDOW SECONDS    prints one line "X Y WIDTH HEIGHT" per
-                                rectangle of the window drawn within the
-                                next SECONDS, relative to the window
+    damage.py WINDOW SECONDS [READY]
+        prints one line "X Y WIDTH HEIGHT" per rectangle of the window drawn
+        within the next SECONDS, relative to the window; creates the file
+        READY, when given, once it watches (a busy machine may take a while
+        to start it)
 """
 import ctypes
 import select
@@ -57,6 +59,8 @@ def main():
     event = XEvent()
     while x11.XPending(display):
         x11.XNextEvent(display, ctypes.byref(event))
+    if len(sys.argv) > 3:
+        open(sys.argv[3], "w").close()
     end = time.monotonic() + seconds
     while True:
         left = end - time.monotonic()

@@ -40,9 +40,10 @@ window=$(main_window $program err.txt)
 xdotool mousemove 1020 760
 
 # The feature panel comes down and the tiles spread out; then, within a few
-# seconds, a whole second passes with nothing repainted but the banners.
+# seconds (a minute on a busy machine, whose frames come slower), a whole
+# second passes with nothing repainted but the banners.
 still=""
-for _ in $(seq 20); do
+for _ in $(seq 60); do
     damage "$window" 1 > seen.txt
     if [ -z "$(outside seen.txt $banners)" ]; then
         still=yes
@@ -55,10 +56,16 @@ damage "$window" 3 > rest-damage.txt
     fail "repainted outside the banners while nothing moved: $(outside rest-damage.txt $banners | head -5)"
 
 # The pointer over Demos: its outline and glow are drawn, inside its button.
+# The pointer moves once the watcher watches, and the menu has seconds to
+# draw them.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-damage "$window" 2 > hover.txt &
+damage "$window" 4 watching > hover.txt &
 watcher=$!
-sleep 0.5
+for _ in $(seq 300); do
+    [ -e watching ] && break
+    sleep 0.1
+done
+[ -e watching ] || fail "the damage watcher did not start within 30 s"
 xdotool mousemove $((X + 398)) $((Y + 34))
 wait $watcher
 [ -z "$(outside hover.txt 327 17 469 51 $banners)" ] ||

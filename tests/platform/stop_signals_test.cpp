@@ -31,7 +31,7 @@ TEST(StopSignals, EachStopSignalCallsOnStopOnceOnTheEventLoop) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         StopSignals stop;
         int calls = 0;
-        stop.onStop = [&calls] { ++calls; };
+        stop.listen([&calls] { ++calls; });
         ::raise(signal);
         EXPECT_EQ(calls, 0) << "the handler itself only writes to the pipe";
         processEventsUntil([&calls] { return calls > 0; });
@@ -42,6 +42,18 @@ TEST(StopSignals, EachStopSignalCallsOnStopOnceOnTheEventLoop) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
         EXPECT_EQ(calls, 1) << signal;
     }
+}
+
+// Start-up (opening the disc, building the program) runs before anyone
+// listens: a signal then waits for the first event loop.
+TEST(StopSignals, ASignalBeforeAnyoneListensIsKept) {
+    StopSignals stop;
+    ::raise(SIGTERM);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    int calls = 0;
+    stop.listen([&calls] { ++calls; });
+    processEventsUntil([&calls] { return calls > 0; });
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(StopSignals, AnIgnoredSignalStaysIgnoredAndTheDefaultsComeBack) {

@@ -51,7 +51,8 @@ void makeFileArgumentAbsolute(ScriptCommand& command) {
 
 } // namespace
 
-int runWindow(const Options& options, const DiscFileAccess& disc, int argc, char** argv) {
+int runWindow(const Options& options, const DiscFileAccess& disc, StopSignals& stopSignals,
+              int argc, char** argv) {
     std::vector<ScriptCommand> script;
     if (!options.script.empty()) {
         auto parsed = readScript(options.script);
@@ -74,12 +75,13 @@ int runWindow(const Options& options, const DiscFileAccess& disc, int argc, char
         std::filesystem::current_path(*folder, ec);
     }
 
-    StopSignals stopSignals;
     QtPlatform platform;
     QtTimerHost timers;
     SdlAudioDevice audio;
     MenuProgram program(platform, timers, disc, &audio, loadPictureFile);
-    stopSignals.onStop = [&program] { program.stop(); };
+    // No event has been handled yet: a signal that came before waits for the
+    // first event loop, which may be a start-up box's.
+    stopSignals.listen([&program] { program.stop(); });
 
     MainWindow window(program, platform, options);
     Tform1 editorForm(program.form());
@@ -98,6 +100,10 @@ int runWindow(const Options& options, const DiscFileAccess& disc, int argc, char
         window.showFullScreen();
     else
         window.show();
+    // Stopped while a start-up box showed: the box's loop has ended, and the
+    // main one is not started.
+    if (platform.terminated())
+        return 0;
     return app.exec();
 }
 

@@ -5,7 +5,11 @@
 
 namespace quendra {
 
-// `quendra [DISC]`: the program in its window, on the opened disc.
-int runWindow(const Options& options, const DiscFileAccess& disc, int argc, char** argv);
+class StopSignals;
+
+// `quendra [DISC]`: the program in its window, on the opened disc; the stop
+// signals, caught since start-up began, end it.
+int runWindow(const Options& options, const DiscFileAccess& disc, StopSignals& stopSignals,
+              int argc, char** argv);
 
 } // namespace quendra

@@ -66,8 +66,16 @@ bool QtPlatform::printReadme(const RichText& text, const std::string& jobTitle) 
 }
 
 void QtPlatform::terminate() {
-    // The process ends once the current event has been handled.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    terminated_ = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            // quit() closes the windows and ends the main loop, but only once
+            // that runs; exit() also ends the loop of a box shown before.
+            QCoreApplication::quit();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quendra

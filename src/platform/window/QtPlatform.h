@@ -25,7 +25,12 @@ class QtPlatform : public Platform {
     void openEditor() override;
     void soundPlayed(const std::string&) override {}
     void freeBrowser() override;
+    // Ends the application's event loops, a box's own included, once the
+    // current event has been handled.
     void terminate() override;
+    // Whether the program is ending: a stop during start-up, while a box's
+    // loop ran, is found here before the main event loop starts.
+    bool terminated() const { return terminated_; }
     void setReadme(const RichText& text) override;
     bool printReadme(const RichText& text, const std::string& jobTitle) override;
 
@@ -40,6 +45,7 @@ class QtPlatform : public Platform {
     void giveBackFocus();
 
     QPointer<QWidget> window_;
+    bool terminated_ = false;
 };
 
 } // namespace quendra

@@ -1,5 +1,7 @@
 #include "platform/window/StopSignals.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -38,8 +40,6 @@ StopSignals::StopSignals() {
         pipeEnds[0] = pipeEnds[1] = -1;
         throw std::runtime_error("cannot make the pipe for stop signals");
     }
-    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::readPipe);
     for (int number : kStopSignals) {
         if (ignoredAtStart(number))
             continue;
@@ -59,10 +59,20 @@ StopSignals::~StopSignals() {
         if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == writeSignalNumber)
             ::signal(number, SIG_DFL);
     }
-    delete notifier_;
+    delete notifier_.data();
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
+}
+
+void StopSignals::listen(std::function<void()> onStop) {
+    onStop_ = std::move(onStop);
+    delete notifier_.data();
+    // A child of the application, so that it goes before the event
+    // dispatcher it is registered with.
+    notifier_ =
+        new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { readPipe(); });
 }
 
 void StopSignals::readPipe() {
@@ -72,8 +82,8 @@ void StopSignals::readPipe() {
     if (stopping_)
         return;
     stopping_ = true;
-    if (onStop)
-        onStop();
+    if (onStop_)
+        onStop_();
 }
 
 } // namespace quendra
