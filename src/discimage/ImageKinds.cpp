@@ -8,7 +8,7 @@ namespace quendra {
 
 namespace {
 
-constexpr std::array<ImageKind, 9> kKinds{{
+constexpr std::array<ImageKind, 10> kKinds{{
     {".iso", ImageReader::IsoOrRawSectors, "an ISO 9660 file, or raw CD sectors"},
     {".img", ImageReader::IsoOrRawSectors, "an ISO 9660 file, or raw CD sectors (CloneCD)"},
     {".mdf", ImageReader::IsoOrRawSectors, "an ISO 9660 file, or raw CD sectors (Alcohol 120%)"},
@@ -21,6 +21,8 @@ constexpr std::array<ImageKind, 9> kKinds{{
      "a CloneCD control file: the .img of the same name beside it is opened"},
     {".mds", ImageReader::AlcoholDescriptor,
      "an Alcohol 120% descriptor: the .mdf of the same name beside it is opened"},
+    {".chd", ImageReader::Chd,
+     "a MAME CHD of a CD (version 5, as chdman createcd writes it), audio tracks and all"},
 }};
 
 } // namespace

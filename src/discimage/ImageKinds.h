@@ -21,6 +21,8 @@ enum class ImageReader {
     // name beside it.
     CloneCdControl,
     AlcoholDescriptor,
+    // MAME's compressed hunks of a CD's frames.
+    Chd,
 };
 
 // One kind of disc image, known by its file name's extension.

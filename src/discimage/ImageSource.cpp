@@ -4,6 +4,8 @@
 #include "discimage/BesideFiles.h"
 #include "discimage/CdLayout.h"
 #include "discimage/CdioLog.h"
+#include "discimage/ChdFile.h"
+#include "discimage/ChdTracks.h"
 #include "discimage/CueSheet.h"
 #include "discimage/ImageKinds.h"
 #include "discimage/RawTrackPlace.h"
@@ -90,12 +92,12 @@ std::string sheetText(const fs::path& sheet) {
 // one session, may hold an enhanced CD's second), and 0 (a track mastered
 // alone, wherever it lies). Each but 0 only when the sheet or sectors give
 // it.
-std::vector<uint64_t> candidateAddresses(const fs::path& file, const DataTrackPlace& place) {
+std::vector<uint64_t> candidateAddresses(const ImageBytes& bytes, const DataTrackPlace& place) {
     const bool rawHeaders = place.layout.payloadOffset >= cd::kRawHeaderBytes;
     std::vector<uint64_t> addresses;
     for (const std::optional<uint64_t> address :
          {std::optional<uint64_t>(place.address), place.unmarkedSessionAddress,
-          rawHeaders ? rawSectorAddress(file, place.offset) : std::nullopt}) {
+          rawHeaders ? rawSectorAddress(bytes, place.offset) : std::nullopt}) {
         // The volume descriptors must have a sector number too.
         if (address && *address > 0 && *address <= UINT32_MAX - iso::kVolumeDescriptorSector &&
             std::find(addresses.begin(), addresses.end(), *address) == addresses.end())
@@ -103,6 +105,29 @@ std::vector<uint64_t> candidateAddresses(const fs::path& file, const DataTrackPl
     }
     addresses.push_back(0);
     return addresses;
+}
+
+// The data track at the first of its candidate addresses its file system was
+// mastered for; `sheet` names what placed it in the refusal.
+std::unique_ptr<ImageSource> placedTrack(const fs::path& image,
+                                         std::shared_ptr<const ImageBytes> bytes,
+                                         DataTrackPlace place, const std::string& sheet,
+                                         std::optional<uint64_t> imageLength = std::nullopt) {
+    const std::vector<uint64_t> addresses = candidateAddresses(*bytes, place);
+    for (const uint64_t address : addresses) {
+        place.address = address;
+        auto track = std::make_unique<TrackReader>(bytes, place);
+        if (!holdsVolume(*track))
+            notAnImage(image, "its data track holds no ISO 9660 file system");
+        if (addresses.size() == 1 || rootInPlace(*track))
+            return std::make_unique<ImageSource>(std::move(track), place.first && address == 0,
+                                                 imageLength);
+    }
+    std::string tried;
+    for (const uint64_t address : addresses)
+        tried += (tried.empty() ? "" : ", ") + std::to_string(address);
+    notAnImage(image, "its data track's folders lie at none of the disc addresses its " + sheet +
+                          " and sectors give it (" + tried + ")");
 }
 
 // A cue sheet or TOC file: we read the sheet and the data track's sectors
@@ -125,23 +150,32 @@ std::unique_ptr<ImageSource> openSheetImage(const fs::path& sheet,
     const auto file = fileBeside(sheet, place.file);
     if (!file)
         notAnImage(sheet, "it names " + place.file + ", which is missing");
-    const std::vector<uint64_t> addresses = candidateAddresses(*file, place);
-    for (const uint64_t address : addresses) {
-        place.address = address;
-        auto track = TrackReader::open(*file, place);
-        if (!track)
-            notAnImage(sheet, "it names " + place.file + ", which cannot be read");
-        if (!holdsVolume(*track))
-            notAnImage(sheet, "its data track holds no ISO 9660 file system");
-        if (addresses.size() == 1 || rootInPlace(*track))
-            return std::make_unique<ImageSource>(std::move(track), place.first && address == 0);
+    std::shared_ptr<const ImageBytes> bytes = fileImageBytes(*file);
+    if (!bytes)
+        notAnImage(sheet, "it names " + place.file + ", which cannot be read");
+    return placedTrack(sheet, std::move(bytes), place, "sheet");
+}
+
+// A CHD: its data is the disc's frames, its metadata lists the tracks; the
+// first track holding data sectors is read where the tracks before it put
+// it, or where its raw sectors' headers say it lay.
+std::unique_ptr<ImageSource> openChdImage(const fs::path& image) {
+    std::shared_ptr<const ChdFile> chd;
+    std::vector<ChdTrack> tracks;
+    try {
+        auto file = fileImageBytes(image);
+        if (!file)
+            notAnImage(image, "it cannot be read");
+        chd = ChdFile::open(std::move(file));
+        tracks = chdTracks(*chd);
+    } catch (const Error& e) {
+        notAnImage(image, e.message());
     }
-    std::string tried;
-    for (const uint64_t address : addresses)
-        tried += (tried.empty() ? "" : ", ") + std::to_string(address);
-    notAnImage(sheet, "its data track's folders lie at none of the disc addresses its sheet and "
-                      "sectors give it (" +
-                          tried + ")");
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (const auto place = chdDataPlace(tracks[i], i == 0))
+            return placedTrack(image, chd, *place, "track list", chd->fileLength());
+    }
+    notAnImage(image, "it holds no data track, only audio");
 }
 
 // Raw CD sectors without a sheet: where the sectors' headers place the
@@ -251,6 +285,9 @@ std::unique_ptr<ImageSource> ImageSource::open(const fs::path& image) {
     case ImageReader::AlcoholDescriptor:
         source = openImageBeside(image, imageReaderFor(image) == ImageReader::CloneCdControl);
         break;
+    case ImageReader::Chd:
+        source = openChdImage(image);
+        break;
     case ImageReader::RawSectorsOrCueBeside:
         if (const auto cue = sameNameBeside(image, ".cue"))
             source = openSheetImage(*cue, cueSheetDataTrack);
@@ -276,9 +313,10 @@ ImageSource::ImageSource(iso9660_t* iso, uint64_t length, bool raw)
     free(id);
 }
 
-ImageSource::ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst)
-    : iso_(nullptr), length_(track->fileLength()), raw_(true), track_(std::move(track)),
-      dataTrackFirst_(dataTrackFirst) {
+ImageSource::ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst,
+                         std::optional<uint64_t> imageLength)
+    : iso_(nullptr), length_(imageLength.value_or(track->fileLength())), raw_(true),
+      track_(std::move(track)), dataTrackFirst_(dataTrackFirst) {
     std::string descriptor(iso::kSectorBytes, '\0');
     if (track_->read(volumeStart() + iso::kVolumeDescriptorSector, 1, descriptor.data()))
         volumeIdentifier_ =

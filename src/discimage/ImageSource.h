@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quendra {
@@ -17,15 +18,18 @@ class TrackReader;
 // place, whose sector layout libiso9660 finds; or the data track of a .cue
 // or .toc image, read where its sheet places it. A track after others (an
 // enhanced CD's second session) is read at the disc address its file system
-// was mastered for. A .ccd or .mds sheet opens the .img or .mdf beside it.
+// was mastered for. A .ccd or .mds sheet opens the .img or .mdf beside it. A
+// CHD (MAME's compressed CD image) is read through its decoded frames.
 class ImageSource {
   public:
     // Throws Error "<image> is not a disc image: <why>".
     static std::unique_ptr<ImageSource> open(const std::filesystem::path& image);
     // Takes over an image libiso9660 opened from a file of `length` bytes.
     ImageSource(iso9660_t* iso, uint64_t length, bool raw);
-    // Reads the data track a sheet or the sectors' headers placed.
-    ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst);
+    // Reads the data track a sheet or the sectors' headers placed; the
+    // image's length is that of the file the track reads from unless given.
+    ImageSource(std::unique_ptr<TrackReader> track, bool dataTrackFirst,
+                std::optional<uint64_t> imageLength = std::nullopt);
     ~ImageSource();
     ImageSource(const ImageSource&) = delete;
     ImageSource& operator=(const ImageSource&) = delete;

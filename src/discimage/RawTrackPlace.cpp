@@ -28,14 +28,9 @@ struct Header {
     uint8_t mode;
 };
 
-// The header of the raw mode 1 or mode 2 sector starting at byte `at`, or
-// nothing when no such sector starts there.
-std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
-    std::array<uint8_t, cd::kRawHeaderBytes> head{};
-    in.clear();
-    if (!in.seekg(std::streamoff(at)) ||
-        !in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size())))
-        return std::nullopt;
+// The header of a raw mode 1 or mode 2 sector whose first bytes these are,
+// or nothing when they start no such sector.
+std::optional<Header> headerOf(const std::array<uint8_t, cd::kRawHeaderBytes>& head) {
     if (std::memcmp(head.data(), kSync.data(), kSync.size()) != 0)
         return std::nullopt;
     const auto minute = fromBcd(head[12]);
@@ -47,6 +42,21 @@ std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
     if (!time || (mode != 1 && mode != 2))
         return std::nullopt;
     return Header{uint32_t(*time), mode};
+}
+
+// The header of the raw mode 1 or mode 2 sector starting at byte `at`, or
+// nothing when no such sector starts there.
+std::optional<Header> headerAt(std::ifstream& in, uint64_t at) {
+    std::array<uint8_t, cd::kRawHeaderBytes> head{};
+    in.clear();
+    if (!in.seekg(std::streamoff(at)) ||
+        !in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size())))
+        return std::nullopt;
+    return headerOf(head);
+}
+
+std::optional<uint64_t> sectorOf(const std::optional<Header>& header) {
+    return header ? cd::sectorOfTime(header->address) : std::nullopt;
 }
 
 // How many of the sectors after the first start where sectors of `stride`
@@ -65,8 +75,14 @@ uint32_t sectorsFollowing(std::ifstream& in, const Header& first, uint32_t strid
 
 std::optional<uint64_t> rawSectorAddress(const std::filesystem::path& file, uint64_t at) {
     std::ifstream in(file, std::ios::binary);
-    const auto header = headerAt(in, at);
-    return header ? cd::sectorOfTime(header->address) : std::nullopt;
+    return sectorOf(headerAt(in, at));
+}
+
+std::optional<uint64_t> rawSectorAddress(const ImageBytes& bytes, uint64_t at) {
+    std::array<uint8_t, cd::kRawHeaderBytes> head{};
+    if (!bytes.read(at, reinterpret_cast<char*>(head.data()), head.size()))
+        return std::nullopt;
+    return sectorOf(headerOf(head));
 }
 
 std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file) {

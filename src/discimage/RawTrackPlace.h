@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discimage/DataTrack.h"
+#include "discimage/ImageBytes.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,5 +25,6 @@ std::optional<DataTrackPlace> rawTrackPlace(const std::filesystem::path& file);
 // file gives, or nothing when no raw mode 1 or mode 2 sector of the disc's
 // program area starts there.
 std::optional<uint64_t> rawSectorAddress(const std::filesystem::path& file, uint64_t at);
+std::optional<uint64_t> rawSectorAddress(const ImageBytes& bytes, uint64_t at);
 
 } // namespace quendra

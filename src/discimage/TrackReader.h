@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discimage/DataTrack.h"
+#include "discimage/ImageBytes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,12 +10,14 @@
 namespace quendra {
 
 // Reads the 2048 bytes of user data of a data track's sectors straight from
-// the file holding them, where its sheet places the track.
+// the file holding them (or a compressed image's decoded bytes), where its
+// sheet places the track.
 class TrackReader {
   public:
     // Nothing when the file cannot be opened.
     static std::unique_ptr<TrackReader> open(const std::filesystem::path& file,
                                              const DataTrackPlace& place);
+    TrackReader(std::shared_ptr<const ImageBytes> bytes, const DataTrackPlace& place);
     ~TrackReader();
     TrackReader(const TrackReader&) = delete;
     TrackReader& operator=(const TrackReader&) = delete;
@@ -31,9 +34,7 @@ class TrackReader {
     const SectorLayout& layout() const { return layout_; }
 
   private:
-    TrackReader(int fd, uint64_t fileLength, const DataTrackPlace& place);
-
-    int fd_;
+    std::shared_ptr<const ImageBytes> bytes_;
     uint64_t fileLength_;
     uint64_t offset_;
     uint64_t address_;

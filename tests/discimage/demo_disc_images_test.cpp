@@ -15,9 +15,26 @@ namespace {
 
 // The names the build's images are written under, and the raw sectors
 // alone, read without their cue sheet.
-const char* const kImages[] = {
-    "demo-disc-level1.iso", "demo-disc-joliet.iso", "demo-disc-rockridge.iso", "demo-disc.cue",
-    "demo-disc.bin",        "alone/demo-disc.bin",  "demo-disc-enhanced.cue"};
+const char* const kImages[] = {"demo-disc-level1.iso",
+                               "demo-disc-joliet.iso",
+                               "demo-disc-rockridge.iso",
+                               "demo-disc.cue",
+                               "demo-disc.bin",
+                               "alone/demo-disc.bin",
+                               "demo-disc-enhanced.cue",
+                               "demo-disc-mode2.cue",
+                               "demo-disc.chd",
+                               "demo-disc-cdzl.chd",
+                               "demo-disc-cdfl.chd",
+                               "demo-disc-none.chd",
+                               "demo-disc-enhanced.chd",
+                               "demo-disc-enhanced-cdzl.chd",
+                               "demo-disc-enhanced-cdfl.chd",
+                               "demo-disc-enhanced-none.chd",
+                               "demo-disc-mode2.chd",
+                               "demo-disc-mode2-cdzl.chd",
+                               "demo-disc-mode2-cdfl.chd",
+                               "demo-disc-mode2-none.chd"};
 
 class DemoDiscImages : public ::testing::TestWithParam<const char*> {
   protected:
@@ -204,7 +221,8 @@ TEST_P(DemoDiscImages, ImageTellsItsVolumeAndSize) {
     EXPECT_EQ(image().volumeIdentifier(), "QUENDRA_DEMO");
     const std::map<std::string, std::string> dataTrackFiles{
         {"demo-disc.cue", "demo-disc.bin"},
-        {"demo-disc-enhanced.cue", "demo-disc-enhanced (Track 3).bin"}};
+        {"demo-disc-enhanced.cue", "demo-disc-enhanced (Track 3).bin"},
+        {"demo-disc-mode2.cue", "demo-disc-mode2.bin"}};
     const auto dataTrack = dataTrackFiles.find(GetParam());
     const fs::path sectors = dataTrack == dataTrackFiles.end()
                                  ? image().imagePath()
