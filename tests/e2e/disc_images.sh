@@ -1,6 +1,7 @@
 # Disc images as people keep them, without a window: each image the build
 # makes of the demo disc that can hold its names (Joliet, Rock Ridge, BIN/CUE,
-# an enhanced CD's BIN/CUE), and Mac/PC hybrids genisoimage writes of it,
+# an enhanced CD's BIN/CUE, a MODE2 BIN/CUE, CHDs chdman made of those, with
+# its default codecs and uncompressed), and Mac/PC hybrids genisoimage writes of it,
 # starts, runs a script and ends in the same state and on the same pixels as
 # the folder; quendra check, quendra titles and quendra-dxg read images; the
 # editor's SAVE on an image changes nothing and says so; a mounted cover disc
@@ -15,7 +16,8 @@ demo="$build/demo-disc"
 [ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
 # The level 1 image holds only 8.3 names, and the engine's own file names
 # (top_panels.dxg, loading.html) are longer: it is read, but cannot start.
-images="demo-disc-joliet.iso demo-disc-rockridge.iso demo-disc.cue demo-disc-enhanced.cue"
+images="demo-disc-joliet.iso demo-disc-rockridge.iso demo-disc.cue demo-disc-enhanced.cue
+    demo-disc-mode2.cue demo-disc.chd demo-disc-enhanced.chd demo-disc-mode2.chd demo-disc-none.chd"
 for image in $images demo-disc-level1.iso; do
     [ -f "$build/$image" ] || fail "no $image beside the program (build demo_disc_images)"
 done
@@ -89,6 +91,10 @@ status=0
 "$QUENDRA" check hybrid-forks.iso > check.out 2> check.err || status=$?
 [ "$status" -eq 0 ] && [ ! -s check.out ] ||
     fail "the hybrid with resource forks should check clean: $status $(cat check.out check.err)"
+status=0
+"$QUENDRA" check "$build/demo-disc-enhanced.chd" > check-chd.out 2> check-chd.err || status=$?
+[ "$status" -eq 0 ] && [ ! -s check-chd.out ] ||
+    fail "the enhanced CD's CHD should check clean: $status $(cat check-chd.out check-chd.err)"
 dxg="$(dirname "$build")/tools/quendra-dxg"
 "$dxg" list "$demo/engine/images/panels.dxg" > panels-folder.txt
 "$dxg" list "$build/demo-disc.cue" 'ENGINE\IMAGES\PANELS.DXG' > panels-image.txt ||
@@ -99,16 +105,17 @@ diff panels-folder.txt panels-image.txt > /dev/null || fail "the image's list di
 [ -f extracted/manifest.txt ] || fail "no manifest extracted from the image"
 
 # --- quendra titles: a line per title, the same from the folder and an image.
-"$QUENDRA" titles "$demo" "$build/demo-disc-joliet.iso" > titles.txt 2> titles.err ||
-    fail "titles failed: $(cat titles.err)"
+"$QUENDRA" titles "$demo" "$build/demo-disc-joliet.iso" "$build/demo-disc.chd" > titles.txt \
+    2> titles.err || fail "titles failed: $(cat titles.err)"
 "$QUENDRA" titles hybrid-forks.iso > hybrid-titles.txt 2> hybrid-titles.err ||
     fail "titles of the hybrid with resource forks failed: $(cat hybrid-titles.err)"
 grep -q -F "$(printf '%s\t1\tStar Courier\tCOURIER\\SETUP.EXE\tREADMES\\COURIER.RTF\t' "$demo")" titles.txt ||
     fail "the folder's first title is not listed as expected: $(head -2 titles.txt)"
 folder_lines=$(grep -c -F "$(printf '%s\t' "$demo")" titles.txt)
 image_lines=$(grep -c -F "$(printf '%s\t' "$build/demo-disc-joliet.iso")" titles.txt)
-[ "$folder_lines" -gt 5 ] && [ "$folder_lines" = "$image_lines" ] ||
-    fail "folder and image should list the same titles: $folder_lines, $image_lines"
+chd_lines=$(grep -c -F "$(printf '%s\t' "$build/demo-disc.chd")" titles.txt)
+[ "$folder_lines" -gt 5 ] && [ "$folder_lines" = "$image_lines" ] && [ "$folder_lines" = "$chd_lines" ] ||
+    fail "folder and images should list the same titles: $folder_lines, $image_lines, $chd_lines"
 [ "$(wc -l < hybrid-titles.txt)" = "$folder_lines" ] ||
     fail "the hybrid should list the folder's titles: $(head -3 hybrid-titles.txt)"
 "$QUENDRA" titles --json "$build/demo-disc.cue" > titles.json || fail "titles --json failed"
@@ -165,8 +172,9 @@ mkdir -p empty/engine
 echo x > empty/engine/x.txt
 xorriso -abort_on FAILURE -as mkisofs -quiet -J -o nodata.iso empty 2> /dev/null ||
     fail "xorriso could not write an image"
+head -c 2000 "$build/demo-disc.chd" > cut.chd
 for case in "notes.iso|is not a disc image: " "lost.cue|is not a disc image: " \
-    "cut.iso|is not a disc image: " \
+    "cut.iso|is not a disc image: " "cut.chd|is not a disc image: its hunk map" \
     "nodata.iso|is not a disc: engine/data/discdata.qdx is missing"; do
     file=${case%%|*}
     why=${case#*|}
