@@ -7,8 +7,6 @@ namespace quendra {
 
 namespace {
 
-constexpr uint8_t kSync[12] = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff,
-                               0xff, 0xff, 0xff, 0xff, 0xff, 0x00};
 // The parity covers the sector from its header on; P is stored from byte
 // 0x81c, Q after it from 0x8c8.
 constexpr size_t kHeaderStart = 12;
@@ -65,7 +63,7 @@ void parity(const uint8_t* covered, unsigned majors, unsigned minors, unsigned m
 } // namespace
 
 void restoreSyncAndEcc(uint8_t* sector) {
-    std::memcpy(sector, kSync, sizeof kSync);
+    std::memcpy(sector, kCdSyncPattern, sizeof kCdSyncPattern);
     // A mode 2 sector's parity is worked out as if its header were zero.
     uint8_t header[kSectorHeaderBytes];
     std::memcpy(header, sector + kHeaderStart, kSectorHeaderBytes);

@@ -45,6 +45,10 @@ bool DiscImage::dataTrackFirst() const {
     return source_->dataTrackFirst();
 }
 
+uint32_t DiscImage::dataTrackAddress() const {
+    return source_->volumeStart();
+}
+
 uint64_t DiscImage::imageSize() const {
     return source_->imageSize();
 }

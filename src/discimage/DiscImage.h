@@ -52,6 +52,9 @@ class DiscImage : public DiscFileAccess {
     // take an image's first track for its data expect (an enhanced CD's
     // comes after its audio).
     bool dataTrackFirst() const;
+    // The disc address the data track's file system was mastered for (its
+    // first sector's), 0 unless it follows other tracks.
+    uint32_t dataTrackAddress() const;
     // The bytes that tell this image from any other, to be hashed: its size,
     // its identifier, its volume descriptors, its path tables and the records
     // of every folder the primary path table lists (names, extents, sizes and

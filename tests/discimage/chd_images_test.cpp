@@ -6,6 +6,7 @@
 
 #include "discimage/ChdFile.h"
 #include "discimage/ChdTracks.h"
+#include "discimage/WholeDiscCue.h"
 
 #include <algorithm>
 #include <functional>
@@ -273,6 +274,72 @@ TEST_F(ChdImages, DamagedHunkIsNeverReadAsData) {
         }
     }
     EXPECT_GT(unreadable, 0u);
+}
+
+} // namespace
+} // namespace quendra::test
+
+namespace quendra::test {
+namespace {
+
+// A CHD as the BIN/CUE DOSBox is given: the data track first, its bytes as
+// the image it was made from holds them, the audio tracks as the enhanced
+// CD's own files, and the sheet opens like the folder.
+TEST_F(ChdImages, WholeDiscCueHoldsEveryTrack) {
+    struct Case {
+        const char* chd;
+        uint32_t dataAddress;
+        std::vector<std::pair<std::string, std::string>> sameBytes;
+        std::string cueSheet;
+    };
+    const Case cases[] = {
+        {"demo-disc.chd",
+         0,
+         {{"disc (Track 01).bin", "demo-disc-joliet.iso"}},
+         "FILE \"disc (Track 01).bin\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 "
+         "00:00:00\r\n"},
+        {"demo-disc-mode2-cdzl.chd",
+         0,
+         {{"disc (Track 01).bin", "demo-disc-mode2.bin"}},
+         "FILE \"disc (Track 01).bin\" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 "
+         "00:00:00\r\n"},
+        {"demo-disc-enhanced.chd",
+         11850,
+         {{"disc (Track 02).bin", "demo-disc-enhanced (Track 1).bin"},
+          {"disc (Track 03).bin", "demo-disc-enhanced (Track 2).bin"}},
+         "FILE \"disc (Track 01).bin\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 "
+         "00:00:00\r\nFILE \"disc (Track 02).bin\" BINARY\r\n  TRACK 02 AUDIO\r\n    INDEX 00 "
+         "00:00:00\r\n    INDEX 01 00:02:00\r\nFILE \"disc (Track 03).bin\" BINARY\r\n  TRACK "
+         "03 AUDIO\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n"},
+    };
+    const FolderDisc folder(DiscPaths(path("disc")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chd);
+        const auto image = DiscImage::open(path(c.chd));
+        EXPECT_EQ(image->dataTrackAddress(), c.dataAddress);
+        const WholeDiscCueFiles files(chdWholeDisc(path(c.chd), image->dataTrackAddress()), "disc",
+                                      c.chd);
+        EXPECT_EQ(files.readFile("disc.cue"), c.cueSheet);
+        const fs::path out = path("cue") / c.chd;
+        fs::create_directories(out);
+        uint64_t total = 0;
+        for (const DiscEntry& entry : files.listFolder("")) {
+            const std::string bytes = files.readFile(entry.path);
+            EXPECT_EQ(bytes.size(), entry.size);
+            total += bytes.size();
+            writeFile(out / entry.name, bytes);
+        }
+        EXPECT_EQ(total, files.totalBytes());
+        for (const auto& [written, original] : c.sameBytes)
+            EXPECT_TRUE(fileBytes(out / written) == fileBytes(path(original))) << written;
+        const auto copy = DiscImage::open(out / "disc.cue");
+        EXPECT_TRUE(copy->dataTrackFirst());
+        for (const DiscEntry& entry : entriesBelow(folder)) {
+            if (entry.folder)
+                continue;
+            EXPECT_TRUE(copy->readFile(entry.path) == folder.readFile(entry.path)) << entry.path;
+        }
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "platform/launch/ShellLauncher.h"
 
+#include "common/DiscFiles.h"
 #include "common/DiscPaths.h"
 #include "common/Error.h"
 #include "common/FolderDisc.h"
 #include "common/Text.h"
 #include "discimage/DiscImage.h"
 #include "input/ShellOpen.h"
+#include "launch/DosBoxImages.h"
 #include "pages/PageAddress.h"
 #include "platform/launch/CacheFolders.h"
 #include "platform/launch/DesktopNotice.h"
@@ -27,12 +29,28 @@ namespace quendra {
 namespace {
 
 // DOSBox reads ISO files and BIN/CUE images whose first track holds the
-// data itself; other images, raw sectors each followed by its subchannel,
-// and a data track after audio tracks (an enhanced CD's), it cannot.
+// data itself, a cue sheet only when its reader takes every track and file
+// of it; other images, raw sectors each followed by its subchannel, and a
+// data track after audio tracks (an enhanced CD's), it cannot.
 bool dosBoxReadsImage(const DiscImage& image) {
-    const std::string extension = asciiLower(image.imagePath().extension().string());
-    return (extension == ".iso" || extension == ".cue" || extension == ".bin") &&
-           !image.sectorsCarrySubchannel() && image.dataTrackFirst();
+    const fs::path& path = image.imagePath();
+    const std::string extension = asciiLower(path.extension().string());
+    if (extension != ".iso" && extension != ".cue" && extension != ".bin")
+        return false;
+    if (image.sectorsCarrySubchannel() || !image.dataTrackFirst())
+        return false;
+    if (extension != ".cue")
+        return true;
+    std::string sheet;
+    try {
+        sheet = readFileBytes(path, path.string());
+    } catch (const Error&) {
+        return false;
+    }
+    return dosBoxMountsCueSheet(sheet, path.parent_path(), [](const fs::path& file) {
+        std::error_code ec;
+        return fs::is_regular_file(file, ec);
+    });
 }
 
 // Whether the program runs with the disc as a drive of its runner.
