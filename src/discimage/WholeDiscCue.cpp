@@ -6,6 +6,8 @@
 #include "discimage/ChdFile.h"
 #include "discimage/ChdFormat.h"
 #include "discimage/ChdTracks.h"
+#include "discimage/DiscImage.h"
+#include "discimage/ImageKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -231,6 +233,16 @@ std::string WholeDiscCueFiles::bytesOf(const WholeDiscFile& file) const {
             throw Error(messages::cannotOpenFile(file.name));
     }
     return out;
+}
+
+bool writesWholeDiscCue(const DiscImage& image) {
+    return imageReaderFor(image.imagePath()) == ImageReader::Chd;
+}
+
+std::unique_ptr<WholeDiscSource> wholeDiscOf(const DiscImage& image) {
+    if (!writesWholeDiscCue(image))
+        return nullptr;
+    return chdWholeDisc(image.imagePath(), image.dataTrackAddress());
 }
 
 std::unique_ptr<WholeDiscSource> chdWholeDisc(const fs::path& chd, uint64_t dataAddress) {

@@ -10,6 +10,8 @@
 
 namespace quendra {
 
+class DiscImage;
+
 // A track of a disc as a BIN/CUE of it is written: audio (2352 bytes of
 // little-endian samples a frame), mode 1 data (its 2048 bytes of user data)
 // or CD-ROM XA mode 2 data (the raw 2352-byte sector).
@@ -87,6 +89,12 @@ class WholeDiscCueFiles : public DiscFileAccess {
     std::string description_;
     std::vector<DiscEntry> entries_;
 };
+
+// Whether the image is of a kind whose tracks this reads (a CHD).
+bool writesWholeDiscCue(const DiscImage& image);
+
+// The tracks of an opened image of such a kind, else nothing.
+std::unique_ptr<WholeDiscSource> wholeDiscOf(const DiscImage& image);
 
 // A CHD's tracks (see ChdTracks.h): audio samples turned little-endian,
 // mode 2 sectors kept whole or given back their sync and header. Throws

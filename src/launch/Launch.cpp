@@ -86,7 +86,10 @@ Launch inDosBox(const LaunchPlan& plan, const LaunchSetting& setting) {
     }
     launch.workingFolder =
         setup.image ? setting.dosDrive.folder.parent_path() : setting.dosDrive.folder;
-    launch.confinement.readOnly = {setting.dosDrive.folder};
+    // A cue sheet's tracks lie beside it.
+    const bool sheet =
+        setup.image && sameText(setting.dosDrive.folder.extension().string(), ".cue");
+    launch.confinement.readOnly = {sheet ? launch.workingFolder : setting.dosDrive.folder};
     if (!setting.driveC.empty())
         launch.confinement.writable = {setting.driveC};
     return launch;

@@ -112,7 +112,7 @@ TEST(LaunchDescription, CarriesTheDiscDriveAndWhatTheProgramMustReach) {
     const Launch dos = describeLaunch(planLaunch("install.bat", d.disc), setting);
     EXPECT_EQ(dos.arguments[5], "imgmount d \"/discs/gamevolt.cue\" -t iso");
     EXPECT_EQ(dos.workingFolder, "/discs");
-    EXPECT_EQ(dos.confinement.readOnly, std::vector<fs::path>{"/discs/gamevolt.cue"});
+    EXPECT_EQ(dos.confinement.readOnly, std::vector<fs::path>{"/discs"});
     EXPECT_EQ(dos.confinement.writable, std::vector<fs::path>{"/home/me/drive c"});
     EXPECT_FALSE(describeLaunch(planLaunch("DOCS\\README.TXT", d.disc), setting).drive);
 }

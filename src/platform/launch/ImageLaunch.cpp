@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "discimage/WholeDiscCue.h"
 #include "launch/ProgramHeader.h"
 #include "pages/PageAddress.h"
 #include "platform/launch/DiscDrive.h"
@@ -23,6 +24,10 @@ constexpr int kProgressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 
 using Outcome = ImageLaunch::Outcome;
+
+// The name of the whole disc's BIN/CUE for DOSBox: NAME.cue and NAME
+// (Track NN).bin.
+constexpr std::string_view kDosBoxCueName = "disc";
 
 LaunchCopyOrder orderFor(const DiscImage& image, std::string unit) {
     const std::string digest = imageDigest(image);
@@ -51,6 +56,28 @@ void readyName(const DiscImage& image, const std::string& path, CopyProgress& pr
     outcome.placed = readyLaunchCopy(image, order, progress, outcome.failure);
 }
 
+// The disc folder of the whole disc's BIN/CUE, beside the image's own.
+fs::path dosBoxCueFolder(const DiscImage& image) {
+    return discCacheFolder(launchCacheBase(), image.volumeIdentifier() + " DOSBox",
+                           imageDigest(image));
+}
+
+// The BIN/CUE of the whole disc, read-only and checked against the image as
+// every launch copy is.
+void readyWholeDiscCue(const DiscImage& image, std::unique_ptr<WholeDiscSource> source,
+                       CopyProgress& progress, Outcome& outcome) {
+    const WholeDiscCueFiles files(std::move(source), std::string(kDosBoxCueName),
+                                  image.imagePath().string());
+    LaunchCopyOrder order = orderFor(image, std::string(kWholeDisc));
+    order.discFolder = dosBoxCueFolder(image);
+    order.imageBytes = files.totalBytes();
+    order.readOnly = true;
+    if (!readyLaunchCopy(files, order, progress, outcome.failure))
+        return;
+    outcome.whole = wholeDiscPlace(image);
+    outcome.placed = true;
+}
+
 void readyWholeDisc(const DiscImage& image, CopyProgress& progress, Outcome& outcome) {
     LaunchCopyOrder order = orderFor(image, std::string(kWholeDisc));
     order.readOnly = true;
@@ -64,11 +91,14 @@ void readyWholeDisc(const DiscImage& image, CopyProgress& progress, Outcome& out
 // Everything a launch needs of the image, on the worker's thread: libcdio's
 // handle is not shared between threads, so it reads through its own.
 Outcome readyFromImage(const fs::path& imagePath, const std::string& path, bool whole,
-                       CopyProgress& progress) {
+                       bool forDosBox, CopyProgress& progress) {
     Outcome outcome;
     try {
         const auto image = DiscImage::open(imagePath);
-        if (whole)
+        auto tracks = forDosBox ? wholeDiscOf(*image) : nullptr;
+        if (tracks)
+            readyWholeDiscCue(*image, std::move(tracks), progress, outcome);
+        else if (whole)
             readyWholeDisc(*image, progress, outcome);
         else
             readyName(*image, path, progress, outcome);
@@ -99,6 +129,9 @@ ImageLaunch::WholeDisc wholeDiscPlace(const DiscImage& image) {
     whole.files = unitDiscRoot(order.discFolder, order.unit);
     whole.label = imageDiscLabel(image);
     whole.drive = imageDriveFolder(order.discFolder);
+    if (writesWholeDiscCue(image))
+        whole.cueSheet = unitDiscRoot(dosBoxCueFolder(image), kWholeDisc) /
+                         (std::string(kDosBoxCueName) + ".cue");
     return whole;
 }
 
@@ -136,11 +169,11 @@ void ImageLaunch::open(const std::string& name, Started started, Failed failed) 
         failed("not found");
         return;
     }
-    enqueue({*below, false, std::move(started), {}, std::move(failed)});
+    enqueue({*below, false, false, std::move(started), {}, std::move(failed)});
 }
 
-void ImageLaunch::openWholeDisc(WholeStarted started, Failed failed) {
-    enqueue({{}, true, {}, std::move(started), std::move(failed)});
+void ImageLaunch::openWholeDisc(WholeStarted started, Failed failed, bool forDosBox) {
+    enqueue({{}, true, forDosBox, {}, std::move(started), std::move(failed)});
 }
 
 void ImageLaunch::enqueue(Request request) {
@@ -154,8 +187,9 @@ void ImageLaunch::startNext() {
         return;
     progress_ = std::make_unique<CopyProgress>();
     worker_ = std::thread([this, path = queue_.front().path, whole = queue_.front().whole,
-                           progress = progress_.get(), imagePath = imagePath_] {
-        Outcome outcome = readyFromImage(imagePath, path, whole, *progress);
+                           forDosBox = queue_.front().forDosBox, progress = progress_.get(),
+                           imagePath = imagePath_] {
+        Outcome outcome = readyFromImage(imagePath, path, whole, forDosBox, *progress);
         const bool cancelled = progress->cancelled;
         QMetaObject::invokeMethod(
             this, [this, outcome = std::move(outcome), cancelled] { finished(outcome, cancelled); },

@@ -56,11 +56,18 @@ class ImageLaunch : public QObject {
         std::filesystem::path files;
         std::filesystem::path drive;
         DiscLabel label;
+        // For DOSBox, of an image it cannot mount as it is: the cue sheet of
+        // the launch cache's BIN/CUE of the whole disc, audio tracks and
+        // all (see WholeDiscCue.h), in place of the files; empty for an
+        // image whose tracks this cannot write as one.
+        std::filesystem::path cueSheet;
     };
     using WholeStarted = std::function<void(const WholeDisc&)>;
 
-    // Readies the whole disc as open() readies a name, then calls `started`.
-    void openWholeDisc(WholeStarted started, Failed failed);
+    // Readies the whole disc as open() readies a name, then calls `started`;
+    // `forDosBox`: as its BIN/CUE where the image's tracks can be written as
+    // one.
+    void openWholeDisc(WholeStarted started, Failed failed, bool forDosBox = false);
 
     // What the worker hands back.
     struct Outcome {
@@ -75,6 +82,7 @@ class ImageLaunch : public QObject {
         // The disc path of the name; unused for the whole disc.
         std::string path;
         bool whole = false;
+        bool forDosBox = false;
         Started started;
         WholeStarted wholeStarted;
         Failed failed;

@@ -130,9 +130,13 @@ ShellLauncher::Planned ShellLauncher::plan(const std::string& name) const {
         // Programs look for their other files anywhere on their CD.
         const ImageLaunch::WholeDisc whole = wholeDiscPlace(*image_);
         setting.wineDrive = {'D', whole.drive, false, whole.label};
-        setting.dosDrive = dosBoxReadsImage(*image_)
-                               ? LaunchDrive{'D', image_->imagePath(), true, whole.label}
-                               : LaunchDrive{'D', whole.files, false, whole.label};
+        // DOSBox mounts an image it reads as it is, else the launch cache's
+        // BIN/CUE of the whole disc, audio and all, where one can be
+        // written, else the whole-disc copy.
+        setting.dosDrive =
+            dosBoxReadsImage(*image_) ? LaunchDrive{'D', image_->imagePath(), true, whole.label}
+            : !whole.cueSheet.empty() ? LaunchDrive{'D', whole.cueSheet, true, whole.label}
+                                      : LaunchDrive{'D', whole.files, false, whole.label};
     } else {
         setting.discRoot = namePlace(*image_, path).root;
     }
@@ -182,14 +186,14 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
         std::error_code ec;
         if (!planned.setting.driveC.empty())
             fs::create_directories(planned.setting.driveC, ec);
-        if (disc_.localFolder() || launch.drive->image)
+        if (disc_.localFolder() || launch.drive->folder == image_->imagePath())
             startDescribed(name, launch);
         else
             imageLaunch_->openWholeDisc(
                 [this, name, launch](const ImageLaunch::WholeDisc&) {
                     startDescribed(name, launch);
                 },
-                failed);
+                failed, true);
         return;
     }
     if (!image_) {
