@@ -30,6 +30,14 @@ constexpr uint32_t kPregapSectors = 2 * kFramesPerSecond;
 // Sheets of real discs (cue sheets, TOC files) are a few kilobytes; a file
 // far longer is something else named like one.
 constexpr size_t kMaxSheetBytes = 1u << 20;
+// Between two sessions lie the first one's lead-out (90 seconds after the
+// disc's first session, 30 after a later one) and the next one's lead-in
+// (60 seconds), which no image stores; the next session's first track then
+// has at least its two-second pregap.
+constexpr uint64_t kFirstLeadOut = 6750;
+constexpr uint64_t kLaterLeadOut = 2250;
+constexpr uint64_t kLeadIn = 4500;
+constexpr uint64_t kSessionPregap = kPregapSectors;
 // A sheet's mm:ss:ff reaches no further than this: far past any disc, and
 // far from overflowing a count of bytes.
 constexpr uint64_t kMaxSheetMinutes = 9999;

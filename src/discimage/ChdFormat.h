@@ -1,13 +1,15 @@
 #pragma once
 
+#include "discimage/CdLayout.h"
+
 #include <cstdint>
 
 // The facts of MAME's CHD format that its reader's parts share.
 namespace quendra::chd {
 
 // A CD CHD's unit is a frame: a sector's 2352 bytes, then its 96 of subcode.
-constexpr uint32_t kSectorBytes = 2352;
-constexpr uint32_t kSubcodeBytes = 96;
+constexpr uint32_t kSectorBytes = cd::kRawSectorBytes;
+constexpr uint32_t kSubcodeBytes = cd::kSubchannelBytes;
 constexpr uint32_t kFrameBytes = kSectorBytes + kSubcodeBytes;
 // No CD comes near this many frames (under 100 minutes is 450,000), nor
 // any of its tracks, pregaps or postgaps.

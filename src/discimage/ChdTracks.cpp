@@ -26,10 +26,17 @@ struct SectorKind {
     int payload;
 };
 
+constexpr int kRawPayload = int(cd::kRawHeaderBytes);
+constexpr int kXaPayload = int(cd::kRawHeaderBytes + cd::kXaSubheaderBytes);
 constexpr SectorKind kKinds[] = {
-    {"MODE1", 2048, 0},       {"MODE1_RAW", 2352, 16},   {"MODE2", 2336, 8},
-    {"MODE2_FORM1", 2048, 0}, {"MODE2_FORM2", 2324, -1}, {"MODE2_FORM_MIX", 2336, 8},
-    {"MODE2_RAW", 2352, 24},  {"AUDIO", 2352, -1},
+    {"MODE1", iso::kSectorBytes, 0},
+    {"MODE1_RAW", cd::kRawSectorBytes, kRawPayload},
+    {"MODE2", cd::kMode2SectorBytes, int(cd::kXaSubheaderBytes)},
+    {"MODE2_FORM1", iso::kSectorBytes, 0},
+    {"MODE2_FORM2", cd::kXaForm2Bytes, -1},
+    {"MODE2_FORM_MIX", cd::kMode2SectorBytes, int(cd::kXaSubheaderBytes)},
+    {"MODE2_RAW", cd::kRawSectorBytes, kXaPayload},
+    {"AUDIO", cd::kRawSectorBytes, -1},
 };
 
 const SectorKind* kindNamed(const std::string& name) {
@@ -154,6 +161,11 @@ std::optional<DataTrackPlace> chdDataPlace(const ChdTrack& track, bool first) {
     place.sectors = track.indexFrames();
     place.address = track.address;
     place.first = first;
+    // A CHD keeps no sessions: a data track after others may be an enhanced
+    // CD's, in a second session after the gap no image stores.
+    if (!first)
+        place.unmarkedSessionAddress = track.address + cd::kFirstLeadOut + cd::kLeadIn +
+                                       (track.pregap == 0 ? cd::kSessionPregap : 0);
     return place;
 }
 

@@ -24,15 +24,6 @@ constexpr std::array<TrackMode, 10> kModes{{
     {"CDI/2352", {cd::kRawSectorBytes, 0}, false},
 }};
 
-// Between two sessions lie the first one's lead-out (90 seconds after the
-// disc's first session, 30 after a later one) and the next one's lead-in
-// (60 seconds), which no image stores; the next session's first track then
-// has at least its two-second pregap.
-constexpr uint64_t kFirstLeadOut = 6750;
-constexpr uint64_t kLaterLeadOut = 2250;
-constexpr uint64_t kLeadIn = 4500;
-constexpr uint64_t kSessionPregap = cd::kPregapSectors;
-
 struct Track {
     size_t file = 0;
     const TrackMode* mode = nullptr;
@@ -125,9 +116,10 @@ uint64_t discAddress(const std::vector<Track>& tracks, size_t data,
             const bool newSession =
                 track.session > tracks[i - 1].session || (ownSession && i == data);
             if (newSession)
-                address += (sessionsEnded++ == 0 ? kFirstLeadOut : kLaterLeadOut) + kLeadIn;
+                address +=
+                    (sessionsEnded++ == 0 ? cd::kFirstLeadOut : cd::kLaterLeadOut) + cd::kLeadIn;
             const uint64_t pregap = *track.index01 - *track.firstFrame + track.pregap;
-            address += newSession && pregap == 0 ? kSessionPregap : pregap;
+            address += newSession && pregap == 0 ? cd::kSessionPregap : pregap;
         }
         if (i == data)
             break;

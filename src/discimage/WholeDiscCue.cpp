@@ -19,16 +19,10 @@ namespace quendra {
 
 namespace {
 
-constexpr uint32_t kUserBytes = 2048;
-// A CD's time: 75 frames a second; the disc's sector 0 lies at 00:02:00.
-constexpr uint64_t kFramesPerSecond = 75;
-constexpr uint64_t kFramesPerMinute = 60 * kFramesPerSecond;
-constexpr uint64_t kFirstSectorTime = 2 * kFramesPerSecond;
-
 std::string timeText(uint64_t frames) {
+    const cd::Msf time = cd::msfOf(frames);
     char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", unsigned(frames / kFramesPerMinute),
-                  unsigned(frames / kFramesPerSecond % 60), unsigned(frames % kFramesPerSecond));
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", time.minutes, time.seconds, time.frames);
     return text;
 }
 
@@ -99,7 +93,8 @@ class ChdWholeDisc : public WholeDiscSource {
             }
             return true;
         case WholeDiscTrack::Kind::Mode1:
-            std::memcpy(out, whole.data() + (track.type == "MODE1_RAW" ? 16 : 0), kUserBytes);
+            std::memcpy(out, whole.data() + (track.type == "MODE1_RAW" ? cd::kRawHeaderBytes : 0),
+                        iso::kSectorBytes);
             return true;
         case WholeDiscTrack::Kind::Mode2:
             if (track.dataBytes == chd::kSectorBytes) {
@@ -108,15 +103,15 @@ class ChdWholeDisc : public WholeDiscSource {
             }
             // 2336 bytes: the sync and header go back in front.
             {
-                const uint64_t time = track.address + kFirstSectorTime + frame -
-                                      std::min(frame, track.pregap) -
-                                      (track.pregap - std::min(frame, track.pregap));
+                const uint64_t sector = track.address + frame - std::min(frame, track.pregap) -
+                                        (track.pregap - std::min(frame, track.pregap));
+                const cd::Msf time = cd::msfOf(sector + cd::kPregapSectors);
                 std::memcpy(out, kCdSyncPattern, sizeof kCdSyncPattern);
-                out[12] = char(bcd(time / kFramesPerMinute));
-                out[13] = char(bcd(time / kFramesPerSecond % 60));
-                out[14] = char(bcd(time % kFramesPerSecond));
+                out[12] = char(bcd(time.minutes));
+                out[13] = char(bcd(time.seconds));
+                out[14] = char(bcd(time.frames));
                 out[15] = 2;
-                std::memcpy(out + 16, whole.data(), track.dataBytes);
+                std::memcpy(out + cd::kRawHeaderBytes, whole.data(), track.dataBytes);
             }
             return true;
         }
@@ -133,7 +128,7 @@ class ChdWholeDisc : public WholeDiscSource {
 } // namespace
 
 uint32_t wholeDiscFrameBytes(WholeDiscTrack::Kind kind) {
-    return kind == WholeDiscTrack::Kind::Mode1 ? kUserBytes : chd::kSectorBytes;
+    return kind == WholeDiscTrack::Kind::Mode1 ? iso::kSectorBytes : cd::kRawSectorBytes;
 }
 
 WholeDiscCuePlan planWholeDiscCue(const WholeDiscSource& source, const std::string& name) {
