@@ -36,23 +36,32 @@ const GaloisTables& tables() {
 // One parity block: `majors` codewords of `minors` bytes each, the n-th
 // starting at (n/2)*majorStep + n%2 and stepping by minorStep through the
 // covered bytes (wrapping); each gives two parity bytes, stored `majors`
-// apart.
-void parity(const uint8_t* covered, unsigned majors, unsigned minors, unsigned majorStep,
-            unsigned minorStep, uint8_t* out) {
+// apart. Which bytes each codeword takes is worked out once.
+template <unsigned majors, unsigned minors, unsigned majorStep, unsigned minorStep>
+void parity(const uint8_t* covered, uint8_t* out) {
+    static const std::array<uint16_t, majors* minors> order = [] {
+        std::array<uint16_t, majors * minors> at{};
+        constexpr unsigned size = majors * minors;
+        for (unsigned major = 0; major < majors; ++major) {
+            unsigned index = (major >> 1) * majorStep + (major & 1);
+            for (unsigned minor = 0; minor < minors; ++minor) {
+                at[major * minors + minor] = uint16_t(index);
+                index += minorStep;
+                if (index >= size)
+                    index -= size;
+            }
+        }
+        return at;
+    }();
     const GaloisTables& t = tables();
-    const unsigned size = majors * minors;
+    const uint16_t* at = order.data();
     for (unsigned major = 0; major < majors; ++major) {
-        unsigned index = (major >> 1) * majorStep + (major & 1);
         uint8_t a = 0;
         uint8_t b = 0;
         for (unsigned minor = 0; minor < minors; ++minor) {
-            const uint8_t value = covered[index];
-            index += minorStep;
-            if (index >= size)
-                index -= size;
-            a ^= value;
+            const uint8_t value = covered[*at++];
+            a = t.times2[a ^ value];
             b ^= value;
-            a = t.times2[a];
         }
         a = t.divideBy3[t.times2[a] ^ b];
         out[major] = a;
@@ -70,8 +79,8 @@ void restoreSyncAndEcc(uint8_t* sector) {
     const bool mode2 = header[kSectorHeaderBytes - 1] == 2;
     if (mode2)
         std::memset(sector + kHeaderStart, 0, kSectorHeaderBytes);
-    parity(sector + kHeaderStart, 86, 24, 2, 86, sector + kPParity);
-    parity(sector + kHeaderStart, 52, 43, 86, 88, sector + kQParity);
+    parity<86, 24, 2, 86>(sector + kHeaderStart, sector + kPParity);
+    parity<52, 43, 86, 88>(sector + kHeaderStart, sector + kQParity);
     if (mode2)
         std::memcpy(sector + kHeaderStart, header, kSectorHeaderBytes);
 }
