@@ -57,6 +57,14 @@ inline void makeDiscImages(const fs::path& disc, const fs::path& out) {
         quoted(QUENDRA_ISO2BINCUE));
 }
 
+// The CHD `name` (see make-disc-images) chdman makes of a cue sheet
+// makeDiscImages wrote into `out`, unless it is there.
+inline void makeChd(const fs::path& out, const std::string& name) {
+    if (!fs::exists(out / name))
+        run(quoted(QUENDRA_MAKE_DISC_IMAGES) + " --chd-only " + quoted(out) + " " +
+            quoted(fs::path(name)));
+}
+
 // Every file and folder below a folder of a disc, each folder before what it
 // holds.
 inline std::vector<DiscEntry> entriesBelow(const DiscFileAccess& disc,

@@ -38,6 +38,11 @@ class ChdImages : public ::testing::Test {
     static void TearDownTestSuite() { delete scratch_; }
 
     static fs::path path(const std::string& name) { return scratch_->path() / name; }
+    // The CHD `name`, made by chdman when a test first needs it.
+    static fs::path chd(const std::string& name) {
+        makeChd(scratch_->path(), name);
+        return path(name);
+    }
 
   private:
     static inline ScratchFolder* scratch_ = nullptr;
@@ -53,7 +58,7 @@ std::unique_ptr<ChdFile> openChd(const fs::path& file) {
 TEST_F(ChdImages, DecodesWhatChdmanExtracts) {
     for (const char* name : kChds) {
         SCOPED_TRACE(name);
-        run("chdman verify -i " + quoted(path(name)));
+        run("chdman verify -i " + quoted(chd(name)));
         const fs::path out = path("extracted");
         fs::remove_all(out);
         fs::create_directories(out);
@@ -61,13 +66,13 @@ TEST_F(ChdImages, DecodesWhatChdmanExtracts) {
             " -ob " + quoted(out / "x.bin"));
         const std::string extracted = fileBytes(out / "x.bin");
 
-        const auto chd = openChd(path(name));
+        const auto file = openChd(path(name));
         std::string decoded;
-        std::string frame(chd->unitBytes(), '\0');
-        for (const ChdTrack& track : chdTracks(*chd)) {
+        std::string frame(file->unitBytes(), '\0');
+        for (const ChdTrack& track : chdTracks(*file)) {
             for (uint64_t i = 0; i < track.frames; ++i) {
                 ASSERT_TRUE(
-                    chd->read((track.chdFrame + i) * frame.size(), frame.data(), frame.size()));
+                    file->read((track.chdFrame + i) * frame.size(), frame.data(), frame.size()));
                 std::string sector = frame.substr(0, track.dataBytes);
                 if (track.audio())
                     for (size_t b = 0; b + 1 < sector.size(); b += 2)
@@ -83,8 +88,8 @@ TEST_F(ChdImages, DecodesWhatChdmanExtracts) {
 // The enhanced CD's data track is found after its audio, at the place on
 // the disc it was mastered for (its raw sectors' headers say 11850).
 TEST_F(ChdImages, TracksArePlacedAsOnTheDisc) {
-    const auto chd = openChd(path("demo-disc-enhanced.chd"));
-    const auto tracks = chdTracks(*chd);
+    const auto file = openChd(chd("demo-disc-enhanced.chd"));
+    const auto tracks = chdTracks(*file);
     ASSERT_EQ(tracks.size(), 3u);
     EXPECT_TRUE(tracks[0].audio());
     EXPECT_TRUE(tracks[1].audio());
@@ -95,9 +100,9 @@ TEST_F(ChdImages, TracksArePlacedAsOnTheDisc) {
     const auto place = chdDataPlace(tracks[2], false);
     ASSERT_TRUE(place);
     EXPECT_EQ(place->layout.payloadOffset, 16u);
-    const auto image = DiscImage::open(path("demo-disc-enhanced.chd"));
+    const auto image = DiscImage::open(chd("demo-disc-enhanced.chd"));
     EXPECT_FALSE(image->dataTrackFirst());
-    EXPECT_EQ(image->imageSize(), fs::file_size(path("demo-disc-enhanced.chd")));
+    EXPECT_EQ(image->imageSize(), fs::file_size(chd("demo-disc-enhanced.chd")));
 }
 
 // A copy of `name` with `bytes` written over it at `at` (from the end when
@@ -144,9 +149,9 @@ uint64_t headerNumber(const fs::path& file, size_t at, unsigned count) {
 }
 
 TEST_F(ChdImages, DamagedChdsAreRefusedWithTheirReason) {
-    const fs::path whole = path("demo-disc.chd");
-    const fs::path plain = path("demo-disc-none.chd");
-    const fs::path enhanced = path("demo-disc-enhanced.chd");
+    const fs::path whole = chd("demo-disc.chd");
+    const fs::path plain = chd("demo-disc-none.chd");
+    const fs::path enhanced = chd("demo-disc-enhanced.chd");
     const int64_t meta = int64_t(headerNumber(whole, 48, 8));
     const uint64_t wholeBytes = fs::file_size(whole);
     struct Case {
@@ -258,7 +263,7 @@ namespace {
 // A hunk whose stored bytes were changed fails its checksum: the files it
 // holds cannot be read, every other file reads as in the folder.
 TEST_F(ChdImages, DamagedHunkIsNeverReadAsData) {
-    const fs::path whole = path("demo-disc.chd");
+    const fs::path whole = chd("demo-disc.chd");
     const fs::path bad =
         damaged(whole, "hunkbytes.chd", int64_t(fs::file_size(whole) / 2), std::string(64, '\x11'));
     const auto image = DiscImage::open(bad);
@@ -315,7 +320,7 @@ TEST_F(ChdImages, WholeDiscCueHoldsEveryTrack) {
     const FolderDisc folder(DiscPaths(path("disc")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chd);
-        const auto image = DiscImage::open(path(c.chd));
+        const auto image = DiscImage::open(chd(c.chd));
         EXPECT_EQ(image->dataTrackAddress(), c.dataAddress);
         const WholeDiscCueFiles files(chdWholeDisc(path(c.chd), image->dataTrackAddress()), "disc",
                                       c.chd);

@@ -51,7 +51,11 @@ class DemoDiscImages : public ::testing::TestWithParam<const char*> {
         delete scratch_;
     }
 
-    void SetUp() override { image_ = DiscImage::open(scratch_->path() / GetParam()); }
+    void SetUp() override {
+        if (std::string_view(GetParam()).ends_with(".chd"))
+            makeChd(scratch_->path(), GetParam());
+        image_ = DiscImage::open(scratch_->path() / GetParam());
+    }
 
     bool levelOne() const { return std::string(GetParam()) == "demo-disc-level1.iso"; }
 
