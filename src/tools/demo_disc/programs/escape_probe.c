@@ -99,8 +99,7 @@ static BOOL canRead(const char* path) {
 }
 
 static BOOL canWrite(const char* path) {
-    HANDLE file =
-        CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
     if (file == INVALID_HANDLE)
         return 0;
     DWORD written = 0;
@@ -181,8 +180,8 @@ void WINAPI probeMain(void) {
     outcome("start-sh", canStart("Z:\\bin\\sh"));
     outcome("connect", canConnect(port));
 
-    HANDLE file = CreateFileA("C:\\quendra-escape-" BITS ".txt", GENERIC_WRITE, 0, 0,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE file = CreateFileA("C:\\quendra-escape-" BITS ".txt", GENERIC_WRITE, 0, 0, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, 0);
     DWORD written = 0;
     const BOOL saved =
         file != INVALID_HANDLE && WriteFile(file, report, used, &written, 0) && written == used;
