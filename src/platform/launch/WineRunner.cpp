@@ -297,6 +297,9 @@ void WineRunner::runStep(const QString& program, const QStringList& arguments, i
         for (const QString& argument : arguments)
             step.arguments.push_back(argument.toStdString());
         untilServerEnds(step);
+        // Bound before wineboot fills it.
+        std::error_code ec;
+        fs::create_directories(prefix_.path, ec);
         ConfinedLaunch confined;
         confined.readWrite = {prefix_.path};
         confined.wineServerFolder = wineServerFolder();
