@@ -100,6 +100,10 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.textSmoothing = TextSmoothing::Grey;
         else if (a == "--shell-log")
             o.shellLog = next();
+        else if (a == "--unconfined")
+            o.unconfined = true;
+        else if (a == "--network")
+            o.network = true;
         else if (!a.empty() && a[0] == '-')
             throw UsageError{"unknown option " + a};
         else
@@ -141,6 +145,11 @@ Options:
   --smooth-text       draw the menu's texts smoothed (antialiased) instead of
                       with the hard pixel edges of the screens of 1998
   --shell-log FILE    write what would be opened to FILE instead of opening it
+  --network           let the disc's programs use the network (also
+                      QUENDRA_NETWORK=1); they have none by default
+  --unconfined        run the disc's programs without the bubblewrap
+                      confinement that keeps them to their disc, their own C:,
+                      the screen and the sound: at your own risk
   --script FILE       run a driver script (see below) in the window
   --headless          run the script without a window, on a virtual clock
   --help              show this text

@@ -17,7 +17,9 @@ struct Options {
     bool fullscreen = false;
     int fps = 0;                                       // 0: the display's refresh rate
     TextSmoothing textSmoothing = TextSmoothing::None; // of the menu's texts
-    std::string shellLog; // record shell opens here instead of launching
+    std::string shellLog;    // record shell opens here instead of launching
+    bool unconfined = false; // run the disc's programs without confinement
+    bool network = false;    // let the disc's confined programs use the network
     bool help = false;
     bool version = false;
     bool check = false; // `quendra check [DISC]`: lint the disc and exit

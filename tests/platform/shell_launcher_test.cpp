@@ -19,6 +19,10 @@ using namespace quendra;
 
 namespace {
 
+// What these tests look at (the environment, the working folder, the
+// messages) is the launcher's own; confinement has tests of its own.
+constexpr ConfinementChoice kUnconfined{true, false};
+
 // A disc folder with an installer script that notes where it ran and with
 // what, in $QUENDRA_TEST_MARKER.
 struct LaunchDisc {
@@ -61,7 +65,7 @@ struct LaunchDisc {
 TEST(ShellLauncher, StartsANativeProgramInTheDiscRootWithoutWaiting) {
     LaunchDisc disc;
     const FolderDisc files{DiscPaths(disc.root)};
-    ShellLauncher launcher{files, currentDirectoryText(files)};
+    ShellLauncher launcher{files, currentDirectoryText(files), {}, nullptr, kUnconfined};
     testing::internal::CaptureStderr();
     launcher.open("EXES\\INSTALL.SH");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -80,7 +84,7 @@ TEST(ShellLauncher, StartedProgramsGetTheEnvironmentTheProgramWasGiven) {
     ASSERT_STREQ(std::getenv("QTWEBENGINE_DISABLE_SANDBOX"), "1") << "set for the program itself";
 
     const FolderDisc files{DiscPaths(disc.root)};
-    ShellLauncher launcher{files, currentDirectoryText(files)};
+    ShellLauncher launcher{files, currentDirectoryText(files), {}, nullptr, kUnconfined};
     launcher.open("Exes/env.sh");
     const std::string env = "\n" + disc.waitForMarkerText();
     EXPECT_EQ(env.find("\nQTWEBENGINE_DISABLE_SANDBOX="), std::string::npos) << env;
@@ -92,7 +96,7 @@ TEST(ShellLauncher, StartedProgramsGetTheEnvironmentTheProgramWasGiven) {
 TEST(ShellLauncher, FailuresShowNothingButOneLineOnStderr) {
     LaunchDisc disc;
     const FolderDisc files{DiscPaths(disc.root)};
-    ShellLauncher launcher{files, currentDirectoryText(files)};
+    ShellLauncher launcher{files, currentDirectoryText(files), {}, nullptr, kUnconfined};
     struct Case {
         std::string name;
         std::string line;
@@ -156,7 +160,7 @@ struct RecordingRunners {
     std::string started(const std::string& name) {
         fs::remove(disc.marker);
         const FolderDisc files{DiscPaths(disc.root)};
-        ShellLauncher launcher{files, currentDirectoryText(files)};
+        ShellLauncher launcher{files, currentDirectoryText(files), {}, nullptr, kUnconfined};
         launcher.open(name);
         return disc.waitForMarkerText();
     }

@@ -81,10 +81,15 @@ struct FakeWine {
     std::string run(const std::vector<WindowsLaunch>& launches) {
         std::string refused;
         size_t done = 0;
-        WineRunner runner(nullptr, [&](const std::string& name, const std::string& why) {
-            refused += name + ": " + why + "\n";
-            ++done;
-        });
+        // The stand-ins live where no confinement shows them.
+        Confiner unconfined({true, false});
+        WineRunner runner(
+            nullptr,
+            [&](const std::string& name, const std::string& why) {
+                refused += name + ": " + why + "\n";
+                ++done;
+            },
+            unconfined);
         for (const WindowsLaunch& launch : launches)
             runner.run(launch);
         QElapsedTimer clock;

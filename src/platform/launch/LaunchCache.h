@@ -26,9 +26,12 @@ class DiscImage;
 // LaunchCopy.h).
 std::filesystem::path launchCacheBase();
 
-// The folder of the cache beside the discs' own: the stand-in roots of
-// Wine's drives (see DiscDrive.h).
+// The folders of the cache beside the discs' own: the stand-in roots of
+// Wine's drives (see DiscDrive.h) and Wine's server sockets.
 inline constexpr std::string_view kDrivesFolder = "drives";
+// The folder confined Wine programs find their server's sockets in (see
+// ConfinedLaunch::wineServerFolder).
+inline constexpr std::string_view kWineServerFolder = "wineserver";
 
 // The disc's folder in the cache.
 std::filesystem::path discCacheFolder(const std::filesystem::path& base,

@@ -81,10 +81,13 @@ void writeLaunch(std::ostream& log, const Launch& launch) {
 }
 
 ShellLauncher::ShellLauncher(const DiscFileAccess& disc, std::string rootText,
-                             const std::string& logFile, QWidget* window)
+                             const std::string& logFile, QWidget* window,
+                             ConfinementChoice confinement)
     : disc_(disc), image_(dynamic_cast<const DiscImage*>(&disc)), rootText_(rootText),
+      confiner_(confinement),
       wine_(std::make_unique<WineRunner>(
-          window, [this](const std::string& name, const std::string& why) { report(name, why); })) {
+          window, [this](const std::string& name, const std::string& why) { report(name, why); },
+          confiner_)) {
     if (image_)
         imageLaunch_ = std::make_unique<ImageLaunch>(*image_, std::move(rootText), window);
     if (logFile.empty())
@@ -168,6 +171,12 @@ void ShellLauncher::record(const std::string& name) {
 
 void ShellLauncher::start(const std::string& name, const Planned& planned) {
     const Launch launch = describeLaunch(planned.plan, planned.setting);
+    if (planned.plan.kind != ProgramKind::Document) {
+        if (const std::string refused = confiner_.refusal(); !refused.empty()) {
+            report(name, refused);
+            return;
+        }
+    }
     const auto failed = [this, name](const std::string& why) { report(name, why); };
     if (runsInWine(planned.plan)) {
         const WindowsLaunch windows{name, planned.plan, planned.setting};
@@ -209,7 +218,7 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
 }
 
 void ShellLauncher::startDescribed(const std::string& name, const Launch& launch) {
-    if (const std::string why = startLaunch(launch); !why.empty())
+    if (const std::string why = startLaunch(launch, confiner_); !why.empty())
         report(name, why);
 }
 

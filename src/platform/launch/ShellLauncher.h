@@ -2,6 +2,7 @@
 
 #include "common/DiscFileAccess.h"
 #include "launch/Launch.h"
+#include "platform/launch/Confiner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,15 @@ class WineRunner;
 // as `shell "<name>"`, followed by the launch (`run wine "D:\COURIER\SETUP.EXE"`
 // with its `in` folder and `env` variables) or why it cannot start
 // (`refused "<why>"`), and nothing starts.
+// The disc's programs, whatever runs them, start confined (see Confiner):
+// when the confinement cannot be set up nothing starts, and the message says
+// why. Documents and addresses go to the desktop's own programs, unconfined.
 class ShellLauncher {
   public:
     // `rootText` is the disc's current directory text; a copy's progress
     // dialog belongs to `window`.
     ShellLauncher(const DiscFileAccess& disc, std::string rootText, const std::string& logFile = {},
-                  QWidget* window = nullptr);
+                  QWidget* window = nullptr, ConfinementChoice confinement = {});
     ~ShellLauncher();
 
     void open(const std::string& name);
@@ -58,6 +62,7 @@ class ShellLauncher {
     const DiscFileAccess& disc_;
     const DiscImage* image_ = nullptr;
     std::string rootText_;
+    Confiner confiner_;
     std::unique_ptr<ImageLaunch> imageLaunch_;
     std::unique_ptr<WineRunner> wine_;
     std::unique_ptr<std::ofstream> log_;

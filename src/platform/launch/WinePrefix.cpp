@@ -60,10 +60,42 @@ PrefixStep prefixStep(const WinePrefix& prefix, bool machineRuns32Bit) {
     return PrefixStep::Ready;
 }
 
+void keepPrefixToItself(const fs::path& prefix) {
+    static constexpr const char* kUserFolders[] = {"Desktop",  "Documents", "Downloads", "Music",
+                                                   "Pictures", "Videos",    "Templates"};
+    std::error_code ec;
+    fs::remove(prefix / "dosdevices" / "z:", ec);
+    for (const auto& user : fs::directory_iterator(prefix / "drive_c" / "users", ec)) {
+        std::error_code skip;
+        if (!user.is_directory(skip) || user.is_symlink(skip))
+            continue;
+        for (const char* name : kUserFolders) {
+            const fs::path folder = user.path() / name;
+            std::error_code bad;
+            // A missing folder is no fault here.
+            const fs::file_status status = fs::symlink_status(folder, bad);
+            bad.clear();
+            if (fs::is_symlink(status))
+                fs::remove(folder, bad);
+            // Wine's shared "Public" user has no folders of some names.
+            if (!bad && (fs::is_symlink(status) ||
+                         (!fs::exists(status) && user.path().filename() != "Public")))
+                fs::create_directory(folder, bad);
+            if (bad)
+                throw Error("cannot make " + folder.string() +
+                            " a folder of the prefix: " + bad.message());
+        }
+    }
+}
+
 bool wineServerRuns(const fs::path& prefix) {
+    return wineServerPid(prefix) != 0;
+}
+
+int wineServerPid(const fs::path& prefix) {
     struct stat info {};
     if (::stat(prefix.c_str(), &info) != 0)
-        return false;
+        return 0;
     char folder[64];
     std::snprintf(folder, sizeof folder, "server-%llx-%llx", (unsigned long long)info.st_dev,
                   (unsigned long long)info.st_ino);
@@ -75,9 +107,9 @@ bool wineServerRuns(const fs::path& prefix) {
         std::error_code gone;
         const fs::path cwd = fs::read_symlink(process.path() / "cwd", gone);
         if (!gone && cwd.filename() == folder)
-            return true;
+            return std::stoi(pid);
     }
-    return false;
+    return 0;
 }
 
 std::map<char, std::string> prefixDriveLinks(const fs::path& prefix) {

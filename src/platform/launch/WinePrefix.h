@@ -38,10 +38,21 @@ bool machineRuns32BitWine(const std::vector<std::filesystem::path>& loaders = {
                               "/usr/lib/wine/wine", "/usr/lib/i386-linux-gnu/wine/wine",
                               "/usr/lib/i386-linux-gnu/wine/i386-unix/ntdll.so"});
 
+// Keeps Quendra's own prefix to itself: no drive Z: (Wine's window onto the
+// whole file system), and the user folders (Desktop, Documents, Downloads,
+// Music, Pictures, Videos, Templates) of every user in it real folders inside
+// it, not links into a home folder, so that installers' shortcuts land in
+// the prefix. Cheap enough to run before every launch. Throws Error when a
+// link cannot be replaced.
+void keepPrefixToItself(const std::filesystem::path& prefix);
+
 // Whether a wineserver runs for the prefix. The server works in a folder
 // named after the prefix's device and inode ("server-fe00-a74074"), which is
 // how it is told from the servers of other prefixes.
 bool wineServerRuns(const std::filesystem::path& prefix);
+
+// Its process id, 0 when none runs.
+int wineServerPid(const std::filesystem::path& prefix);
 
 // The prefix's drive letters: each link of `dosdevices` named "x:", and the
 // folder it points at.

@@ -57,8 +57,8 @@ std::string whyNotMade(const WineRunner::StepEnd& end, const fs::path& prefix) {
 
 } // namespace
 
-WineRunner::WineRunner(QWidget* window, Failed failed)
-    : window_(window), failed_(std::move(failed)) {}
+WineRunner::WineRunner(QWidget* window, Failed failed, Confiner& confiner)
+    : window_(window), failed_(std::move(failed)), confiner_(confiner) {}
 
 WineRunner::~WineRunner() {
     delete dialog_;
@@ -128,15 +128,14 @@ void WineRunner::makePrefix() {
     runStep(QStringLiteral("wineboot"), {QStringLiteral("-i")}, kMakeTimeoutMs,
             [this](const StepEnd& boot) {
                 // The registry is written when the server ends.
-                runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
-                        [this, boot](const StepEnd&) {
-                            hideMaking();
-                            if (!prefixIsMade(prefix_.path)) {
-                                fail(whyNotMade(boot, prefix_.path));
-                                return;
-                            }
-                            chooseLetter();
-                        });
+                waitForServer(kServerSaveMs, [this, boot](const StepEnd&) {
+                    hideMaking();
+                    if (!prefixIsMade(prefix_.path)) {
+                        fail(whyNotMade(boot, prefix_.path));
+                        return;
+                    }
+                    chooseLetter();
+                });
             });
 }
 
@@ -188,8 +187,7 @@ void WineRunner::pointDrive(char letter) {
     if (running && link != links.end()) {
         if (!serverWaited_) {
             serverWaited_ = true;
-            runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerEndMs,
-                    [this, letter](const StepEnd&) { pointDrive(letter); });
+            waitForServer(kServerEndMs, [this, letter](const StepEnd&) { pointDrive(letter); });
             return;
         }
         if (linked)
@@ -217,8 +215,7 @@ void WineRunner::pointDrive(char letter) {
     };
     if (cdrom) {
         if (running)
-            runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs,
-                    afterServer);
+            waitForServer(kServerSaveMs, afterServer);
         else
             start(letter);
         return;
@@ -226,19 +223,35 @@ void WineRunner::pointDrive(char letter) {
     QStringList add;
     for (const std::string& argument : wineCdromDriveArguments(letter))
         add << QString::fromStdString(argument);
-    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs, [this, afterServer](const StepEnd&) {
-        runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, kServerSaveMs, afterServer);
-    });
+    runStep(QStringLiteral("wine"), add, kRegistryTimeoutMs,
+            [this, afterServer](const StepEnd&) { waitForServer(kServerSaveMs, afterServer); });
 }
 
 // 5. The program, described once more with its letter.
 void WineRunner::start(char letter) {
+    if (confiner_.confines() && wineServerRuns(prefix_.path)) {
+        // Confined, each program's server is its own: one program of a
+        // prefix runs at a time.
+        if (serverWaited_) {
+            fail("a program still runs in the Wine prefix " + prefix_.path.string() +
+                 "; close it, then start this one again");
+            return;
+        }
+        serverWaited_ = true;
+        waitForServer(kServerEndMs, [this, letter](const StepEnd&) { start(letter); });
+        return;
+    }
     WindowsLaunch launch = std::move(queue_.front());
     queue_.pop_front();
     launch.setting.wineLetter = shownDriveLetter(letter);
     std::string why;
     try {
-        why = startLaunch(describeLaunch(launch.plan, launch.setting));
+        if (prefix_.own)
+            keepPrefixToItself(prefix_.path);
+        Launch described = describeLaunch(launch.plan, launch.setting);
+        if (confiner_.confines())
+            untilServerEnds(described);
+        why = startLaunch(described, confiner_, wineServerFolder());
     } catch (const Error& e) {
         why = e.message();
     }
@@ -254,15 +267,58 @@ void WineRunner::fail(const std::string& why) {
     describe();
 }
 
+void WineRunner::waitForServer(int timeoutMs, std::function<void(const StepEnd&)> then) {
+    // Confined, a wait would start a server of its own to wait for.
+    if (confiner_.confines() && !wineServerRuns(prefix_.path)) {
+        then({true, 0, {}});
+        return;
+    }
+    runStep(QStringLiteral("wineserver"), {QStringLiteral("-w")}, timeoutMs, std::move(then));
+}
+
+void WineRunner::untilServerEnds(Launch& launch) {
+    std::vector<std::string> arguments{"-c", "\"$@\"; status=$?; wineserver -w; exit $status", "sh",
+                                       launch.program};
+    arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
+    launch.program = "sh";
+    launch.arguments = std::move(arguments);
+}
+
 void WineRunner::runStep(const QString& program, const QStringList& arguments, int timeoutMs,
                          std::function<void(const StepEnd&)> then) {
     auto* process = new QProcess(this);
     auto* timer = new QTimer(process);
     timer->setSingleShot(true);
-    process->setProgram(program);
-    process->setArguments(arguments);
+    if (confiner_.confines()) {
+        // Each step in a sandbox that lasts until its server has saved the
+        // registry, shown the prefix alone.
+        Launch step;
+        step.program = program.toStdString();
+        for (const QString& argument : arguments)
+            step.arguments.push_back(argument.toStdString());
+        untilServerEnds(step);
+        // Bound before wineboot fills it.
+        std::error_code ec;
+        fs::create_directories(prefix_.path, ec);
+        ConfinedLaunch confined;
+        confined.readWrite = {prefix_.path};
+        confined.wineServerFolder = wineServerFolder();
+        confined.workingDirectory = prefix_.path;
+        std::vector<std::string> command{step.program};
+        command.insert(command.end(), step.arguments.begin(), step.arguments.end());
+        const std::vector<std::string> line = confiner_.wrap(confined, command);
+        QStringList wrapped;
+        for (size_t i = 1; i < line.size(); ++i)
+            wrapped << QString::fromStdString(line[i]);
+        process->setProgram(QString::fromStdString(line[0]));
+        process->setArguments(wrapped);
+    } else {
+        process->setProgram(program);
+        process->setArguments(arguments);
+    }
     process->setProcessEnvironment(environment_);
-    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QString::fromStdString(runnersLog().string()),
+                                   QIODevice::Append);
     auto errors = std::make_shared<QByteArray>();
     connect(process, &QProcess::readyReadStandardError, this, [process, errors] {
         *errors += process->readAllStandardError();

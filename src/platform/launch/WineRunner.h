@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launch/Launch.h"
+#include "platform/launch/Confiner.h"
 #include "platform/launch/WinePrefix.h"
 
 #include <QObject>
@@ -42,10 +43,18 @@ struct WindowsLaunch {
 // drive only changes while no server runs for the prefix: a server still
 // running for a program of another disc is waited for a few seconds, then
 // the launch is refused rather than the drive changed under that program.
+//
+// Confined (see Confiner), every Wine command, from making the prefix to its
+// programs, runs in a sandbox that lasts until the server it started has
+// ended and saved the registry: a server signals its programs by their
+// process ids, which only a sandbox of its own shares with it. All find the
+// server through Quendra's one socket folder, so one program of a prefix
+// runs at a time: another waits a few seconds, then is refused. Quendra's
+// own prefix is kept to itself before each program (see keepPrefixToItself).
 class WineRunner : public QObject {
   public:
     using Failed = std::function<void(const std::string& name, const std::string& why)>;
-    WineRunner(QWidget* window, Failed failed);
+    WineRunner(QWidget* window, Failed failed, Confiner& confiner);
     ~WineRunner() override;
 
     void run(WindowsLaunch launch);
@@ -70,11 +79,16 @@ class WineRunner : public QObject {
     // ended (it is ended after `timeoutMs`).
     void runStep(const QString& program, const QStringList& arguments, int timeoutMs,
                  std::function<void(const StepEnd&)> then);
+    // Waits for the prefix's server to end, as runStep does.
+    void waitForServer(int timeoutMs, std::function<void(const StepEnd&)> then);
+    // The launch run by a shell that then waits for the server it started.
+    static void untilServerEnds(Launch& launch);
     void showMaking();
     void hideMaking();
 
     QPointer<QWidget> window_;
     Failed failed_;
+    Confiner& confiner_;
     std::deque<WindowsLaunch> queue_;
     bool busy_ = false;
     WinePrefix prefix_;

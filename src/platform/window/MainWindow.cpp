@@ -3,6 +3,7 @@
 #include "form/MainForm.h"
 #include "gfx/Canvas.h"
 #include "platform/banners/BannerStrip.h"
+#include "platform/launch/Confiner.h"
 #include "platform/launch/ShellLauncher.h"
 #include "platform/pages/PageView.h"
 #include "platform/readme/ReadmePrinter.h"
@@ -31,7 +32,8 @@ MainWindow::MainWindow(MenuProgram& program, QtPlatform& platform, const Options
       screen_(new ScreenWidget(options.scale, this)), curtains_(new CurtainsWidget(this)),
       page_(new PageView(program, this)), readme_(new ReadmeViewer(this)),
       launcher_(
-          std::make_unique<ShellLauncher>(form_.disc(), form_.rootText(), options.shellLog, this)) {
+          std::make_unique<ShellLauncher>(form_.disc(), form_.rootText(), options.shellLog, this,
+                                          confinementChoice(options.unconfined, options.network))) {
     setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();

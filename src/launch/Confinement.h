@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+// What of this machine a confined program may be shown, as found on it (see
+// findConfinementHost): facts, not choices.
+struct ConfinementHost {
+    // The system's top-level entries: links into /usr ("/bin" -> "usr/bin")
+    // are made again as links, real folders (/usr, /bin before /usr was
+    // merged) are bound read-only.
+    struct SystemEntry {
+        std::filesystem::path path;
+        std::optional<std::string> linkTarget;
+        friend bool operator==(const SystemEntry&, const SystemEntry&) = default;
+    };
+    std::vector<SystemEntry> system;
+    // Those of kConfinedEtc, and of kNetworkEtc, that exist.
+    std::vector<std::filesystem::path> etc;
+    std::vector<std::filesystem::path> networkEtc;
+    // The display: the X server's socket DISPLAY names and its XAUTHORITY
+    // file; the Wayland compositor's socket.
+    std::optional<std::filesystem::path> x11Socket;
+    std::optional<std::filesystem::path> xAuthority;
+    std::optional<std::filesystem::path> waylandSocket;
+    // The sound server's sockets (PulseAudio's, PipeWire's); ALSA's devices
+    // when there is no server.
+    std::vector<std::filesystem::path> soundSockets;
+    bool alsaDevices = false;
+    // The graphics devices OpenGL draws through.
+    bool renderDevices = false;
+    // The user the programs run as (Wine's server folder is named after it).
+    unsigned uid = 0;
+
+    friend bool operator==(const ConfinementHost&, const ConfinementHost&) = default;
+};
+
+// What one launch may reach beside the system, the screen and the sound.
+struct ConfinedLaunch {
+    // The disc: exactly the folders (and image file) its drive D: points at.
+    std::vector<std::filesystem::path> readOnly;
+    // The program's own writable places: the Wine prefix, DOSBox's C:.
+    std::vector<std::filesystem::path> readWrite;
+    // Quendra's folder for Wine's server sockets, shown at /tmp/.wine-UID
+    // (and as $TMPDIR, where Debian's Wine looks) so that every program of
+    // one prefix finds the one server (empty: none).
+    std::filesystem::path wineServerFolder;
+    // The folder the program starts in.
+    std::filesystem::path workingDirectory;
+    // Whether the user allows the disc's programs the network.
+    bool network = false;
+    // Open descriptors of the user and process namespaces of the prefix's
+    // confined Wine server, for a program that joins them: the server signals
+    // the programs it serves by their process ids, and lives on whichever
+    // program ends first. -1: the program gets namespaces of its own.
+    int userNamespaceFd = -1;
+    int processNamespaceFd = -1;
+
+    friend bool operator==(const ConfinedLaunch&, const ConfinedLaunch&) = default;
+};
+
+// The files and folders of the system outside /usr that Wine and DOSBox
+// need: fonts and their cache, the loader's cache, the time zone and the
+// alternatives Debian starts Wine through. With the network also what names
+// hosts and checks certificates.
+inline constexpr std::string_view kConfinedEtc[] = {"/etc/fonts", "/var/cache/fontconfig",
+                                                    "/etc/ld.so.cache", "/etc/localtime",
+                                                    "/etc/alternatives"};
+inline constexpr std::string_view kNetworkEtc[] = {"/etc/resolv.conf",   "/etc/hosts",
+                                                   "/etc/nsswitch.conf", "/etc/host.conf",
+                                                   "/etc/ssl",           "/etc/ca-certificates"};
+
+// Where Wine looks for its server's sockets for the user `uid`.
+std::string wineServerSocketsPath(unsigned uid);
+
+// bubblewrap's command line for a launch, up to and with the "--" after
+// which the runner's own command follows. The program gets its own
+// namespaces (processes, IPC, host name, network unless allowed, user when it
+// can) and session, an empty root with a private /tmp, and sees only: the
+// system read-only, the disc read-only, its own places read-write, Wine's
+// server folder, the display, the sound and the graphics devices. It is not
+// ended with Quendra: programs outlive the menu.
+std::vector<std::string> bubblewrapArguments(const ConfinementHost& host,
+                                             const ConfinedLaunch& launch);
+
+} // namespace quendra
