@@ -128,6 +128,12 @@ Launch describeLaunch(const LaunchPlan& plan, const LaunchSetting& setting) {
     const fs::path file = localFile(plan, setting);
     if (plan.kind == ProgramKind::Native) {
         launch.program = file.string();
+        // A program of the disc sees its disc; one of the drive map only its
+        // own folder. Either may write to C:, as the disc's other programs do.
+        launch.confinement.readOnly = {plan.pathOnDisc.empty() ? file.parent_path()
+                                                               : setting.discRoot};
+        if (!setting.driveC.empty())
+            launch.confinement.writable = {setting.driveC};
         return launch;
     }
     launch.program = "xdg-open";

@@ -115,6 +115,10 @@ TEST(LaunchDescription, CarriesTheDiscDriveAndWhatTheProgramMustReach) {
     EXPECT_EQ(dos.confinement.readOnly, std::vector<fs::path>{"/discs"});
     EXPECT_EQ(dos.confinement.writable, std::vector<fs::path>{"/home/me/drive c"});
     EXPECT_FALSE(describeLaunch(planLaunch("DOCS\\README.TXT", d.disc), setting).drive);
+
+    const Launch native = describeLaunch(planLaunch("TOOLS\\run.sh", d.disc), setting);
+    EXPECT_EQ(native.confinement.readOnly, std::vector<fs::path>{setting.discRoot});
+    EXPECT_EQ(native.confinement.writable, std::vector<fs::path>{"/home/me/drive c"});
 }
 
 // Why nothing starts, the packages to install named at once.

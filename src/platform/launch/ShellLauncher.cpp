@@ -20,6 +20,7 @@
 #include "platform/launch/WineRunner.h"
 #include "program/EffectLog.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -177,6 +178,14 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
             return;
         }
     }
+    // The drive map's C:, which DOS and native programs write to, is bound
+    // into their confinement, so it must be there first.
+    const auto& writable = launch.confinement.writable;
+    if (!planned.setting.driveC.empty() &&
+        std::find(writable.begin(), writable.end(), planned.setting.driveC) != writable.end()) {
+        std::error_code ec;
+        fs::create_directories(planned.setting.driveC, ec);
+    }
     const auto failed = [this, name](const std::string& why) { report(name, why); };
     if (runsInWine(planned.plan)) {
         const WindowsLaunch windows{name, planned.plan, planned.setting};
@@ -192,9 +201,6 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
         return;
     }
     if (runsInDosBox(planned.plan)) {
-        std::error_code ec;
-        if (!planned.setting.driveC.empty())
-            fs::create_directories(planned.setting.driveC, ec);
         if (disc_.localFolder() || launch.drive->folder == image_->imagePath())
             startDescribed(name, launch);
         else
