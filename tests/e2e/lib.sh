@@ -77,3 +77,24 @@ on_xvfb() {
     rm -f "$report" "$report.log"
     return $status
 }
+
+# window_region WINDOW X0 X1 Y0 Y1: a checksum of that part of the window as
+# it shows now (columns X0..X1-1 of rows Y0..Y1-1).
+window_region() {
+    import -silent -window "$1" -crop "$(($3 - $2))x$(($5 - $4))+$2+$4" rgb:- 2> /dev/null | md5sum
+}
+
+# wait_region_rests WINDOW X0 X1 Y0 Y1 BEFORE WHAT: waits (up to 60 s) until
+# that part of the window is no longer BEFORE (a window_region checksum) and
+# then shows the same twice half a second apart: what moves or grows there
+# has come to rest, however slowly the frames come.
+wait_region_rests() {
+    local before=$6 what=$7 last="" now deadline=$((SECONDS + 60))
+    while :; do
+        now=$(window_region "$1" "$2" "$3" "$4" "$5")
+        [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "$what did not come to rest within 60 s"
+        last=$now
+        sleep 0.5
+    done
+}
