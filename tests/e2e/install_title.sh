@@ -46,13 +46,13 @@ click() {
 # The first frames lift the curtains and bring the feature panel down.
 wait_until 60 "the script did not dump the state after its first frames" test -f ready.json
 row=$(window_region "$window" 340 380 52 58)
-panel=$(window_region "$window" 20 100 240 290)
+panel=$(window_region "$window" 20 370 240 300)
 point 400 30 # the Demos button
 click
 wait_region_rests "$window" 340 380 52 58 "$row" "the drop-down box's first row"
 point 360 55 # its first row, "Star Courier"
 click
-wait_region_rests "$window" 20 100 240 290 "$panel" "the chosen title's panel"
+wait_region_rests "$window" 20 370 240 300 "$panel" "the chosen title's panel"
 point 60 268 # INSTALL NOW
 click
 

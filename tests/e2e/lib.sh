@@ -81,7 +81,7 @@ on_xvfb() {
 # window_region WINDOW X0 X1 Y0 Y1: a checksum of that part of the window as
 # it shows now (columns X0..X1-1 of rows Y0..Y1-1).
 window_region() {
-    import -silent -window "$1" -crop "$(($3 - $2))x$(($5 - $4))+$2+$4" rgb:- 2> /dev/null | md5sum
+    timeout 20 import -silent -window "$1" -crop "$(($3 - $2))x$(($5 - $4))+$2+$4" rgb:- | md5sum
 }
 
 # wait_region_rests WINDOW X0 X1 Y0 Y1 BEFORE WHAT: waits (up to 60 s) until
@@ -91,7 +91,7 @@ window_region() {
 wait_region_rests() {
     local before=$6 what=$7 last="" now deadline=$((SECONDS + 60))
     while :; do
-        now=$(window_region "$1" "$2" "$3" "$4" "$5")
+        now=$(window_region "$1" "$2" "$3" "$4" "$5") || fail "cannot see the window while waiting for $what"
         [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
         [ $SECONDS -lt $deadline ] || fail "$what did not come to rest within 60 s"
         last=$now

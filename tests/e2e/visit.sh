@@ -120,12 +120,12 @@ activate
 frames 30
 state $SCRATCH/ready.json
 shot $SCRATCH/ready.png
-wait 1000
+wait 2000
 state $SCRATCH/hover.json
 shot $SCRATCH/hover.png
 wait 450
 shot $SCRATCH/banner.png
-wait 4550
+wait 3550
 state $SCRATCH/chosen.json
 shot $SCRATCH/chosen.png
 wait 1500
@@ -169,25 +169,25 @@ done
 [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = 792x573 ] ||
     fail "the client area is not 792 x 573"
 
-# The first frame has lifted the curtains.
-wait_for_file ready.json
+# The script's timeline goes on by itself, so each step acts as soon as its
+# dump is there and reads the dump afterwards.
+# The first frame has lifted the curtains. Hovering outlines the button
+# (checked in the shots at the end).
+wait_for_file ready.png
+point 400 30 # over Demos
 expect ready.json 's["controls"]["curtains"]["visible"]' False
 expect ready.json 's["firstFrame"]' False
-point 400 30 # over Demos
-
-# Hovering outlines the button (checked in the shots at the end).
-wait_for_file hover.json
-expect hover.json 's["hoverKey"]' demos
 
 # Demos: the second row, Brass Leviathan (block 2), slides in.
+wait_for_file hover.json
 choose 400 30 360 64
+expect hover.json 's["hoverKey"]' demos
 wait_for_file chosen.json
+# VIEW README shows the viewer.
+press 740 200
 expect chosen.json '(s["selectedSlot"], s["shownSlot"], s["panelState"])' "(2, 2, 0)"
 expect chosen.json 's["panelSprites"][2]["y"]' 106
 expect chosen.json 's["currentBanner"]' 1
-
-# VIEW README shows the viewer.
-press 740 200
 wait_for_file viewed.json
 expect viewed.json 's["controls"]["Panel4"]["visible"]' True
 
