@@ -26,13 +26,15 @@ drawn() {
 }
 
 # Away and back: the window is unmapped before the script asks, and mapped
-# again while `activate` waits.
-printf 'wait 1500\nactivate\nstate active.json\nframes 10\nshot back.png\n' > back.txt
+# again while `activate` waits: a second after the dump just before it, well
+# inside its 5 s however slow the machine.
+printf 'wait 3000\nstate asking.json\nactivate\nstate active.json\nframes 10\nshot back.png\n' > back.txt
 "$QUENDRA" --script back.txt > out.txt 2> err.txt &
 program=$!
 window=$(main_window $program err.txt)
 xdotool windowunmap "$window"
-sleep 3
+wait_until 60 "the script did not reach activate" test -f asking.json
+sleep 1
 xdotool windowmap "$window" 2> /dev/null ||
     fail "the script ran on while the window was away: $(cat err.txt)"
 status=0

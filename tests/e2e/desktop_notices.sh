@@ -21,7 +21,8 @@ export DBUS_SESSION_BUS_ADDRESS="$bus"
 dbus-monitor --session "interface='org.freedesktop.Notifications',member='Notify'" > notices.txt 2>&1 &
 monitor=$!
 trap 'kill $monitor $(cat bus.pid) 2>/dev/null || true' EXIT
-sleep 0.5
+# Once the listener is a monitor it has lost its own name on the bus.
+wait_until 30 "dbus-monitor did not start listening" grep -q 'member=NameLost' notices.txt
 
 # A copy of the demo disc with a Windows program (the headers of a 64-bit
 # one) and a DOS program its start page may link to.

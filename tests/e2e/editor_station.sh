@@ -21,8 +21,9 @@ export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 
 new_title="Quasar Quest"
 # While the script waits, the editor is worked with the keyboard and the
-# mouse; then the script opens the Demos menu of the same front-end.
-editing_seconds=20
+# mouse; then the script opens the Demos menu of the same front-end. The wait
+# leaves room for a start-up and editing slowed many times by a busy machine.
+editing_seconds=40
 cat > script.txt <<SCRIPT
 wait ${editing_seconds}000
 activate
@@ -42,28 +43,28 @@ started=$SECONDS
 editor=$(timeout 30 xdotool search --sync --name '^n$' | head -n 1) ||
     fail "the editor window did not open at start-up: $(cat err.txt)"
 xdotool windowfocus --sync "$editor"
+editor_caption_is() { [ "$(xdotool getwindowname "$editor")" = "$1" ]; }
 # Row 0 of "Titles on this Disc", then the arrow key down to the first title.
 xdotool mousemove --window "$editor" 40 24 click 1
-sleep 0.5
+wait_until 30 "clicking row 0 should show its number" editor_caption_is 0
 xdotool key Down
-sleep 0.5
-[ "$(xdotool getwindowname "$editor")" = "1" ] || fail "selecting a title should show its number"
-# "Game Title": select its text and type over it.
+wait_until 30 "selecting a title should show its number" editor_caption_is 1
+# "Game Title": select its text and type over it; then SAVE. X delivers the
+# events in order, so each lands after the one before.
 xdotool mousemove --window "$editor" 250 26 click 1
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 "$new_title"
-sleep 0.3
-# SAVE.
 xdotool mousemove --window "$editor" 90 320 click 1
-sleep 0.5
+saved() { grep -a -q -F "$new_title" disc/engine/data/discdata.qdx; }
+wait_until 60 "SAVE should write the new title to the disc data file" saved
 [ $((SECONDS - started)) -lt $((editing_seconds - 2)) ] ||
     fail "the editing took longer than the script waits"
 
 # The message box on screen: a visible window of the program's title that is
 # not the main window.
 find_box() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ]; do
         for w in $(xdotool search --onlyvisible --name '^Quendra CDROM$' 2>/dev/null); do
             [ "$w" = "$main" ] && continue
             case "$(xdotool getwindowgeometry "$w")" in *" 1x1"*) continue ;; esac
@@ -81,15 +82,11 @@ close_box() {
     box=$(find_box) || fail "no box came up for \"$1\""
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Quendra CDROM$' | grep -qx "$box" || return 0
-        sleep 0.1
-    done
-    fail "the box for \"$1\" did not close"
+    box_gone() { ! xdotool search --onlyvisible --name '^Quendra CDROM$' | grep -qx "$box"; }
+    wait_until 30 "the box for \"$1\" did not close" box_gone
 }
 
-for _ in $(seq 100); do [ -f state.json ] && break; sleep 0.3; done
-[ -f state.json ] || fail "the script did not dump the state"
+wait_until $((editing_seconds + 60)) "the script did not dump the state" test -f state.json
 main=""
 for w in $(xdotool search --name '^Quendra CDROM'); do
     case "$(xdotool getwindowgeometry "$w")" in *792x573*) main=$w ;; esac
@@ -104,8 +101,6 @@ close_box s
 for text in s "Interface programming - Rinna Tovel" ARR; do close_box "$text"; done
 
 wait "$program" || fail "the program failed: $(cat err.txt)"
-grep -a -q -F "$new_title" disc/engine/data/discdata.qdx ||
-    fail "the disc data file should hold the new title"
 python3 - "$new_title" <<'PY' || fail "state: $(head -c 600 state.json)"
 import json, sys
 state = json.load(open("state.json"))

@@ -53,18 +53,16 @@ EOF
 "$QUENDRA" --script folder.txt "$build/demo-disc" > folder.out 2> folder.err ||
     fail "the folder run failed: $(tail -5 folder.err)"
 
+# Shots 350 ms apart for 2.4 s: both frames of a 700 ms GIF show in them even
+# when a busy machine holds a frame for twice its time.
+gif_shots="-1 -2 -3 -4 -5 -6 -7"
 cat > image.txt <<EOF
 activate
 frames 30
 $support
 state $SCRATCH/image-support.json
 shot $SCRATCH/image-support.png
-wait 350
-shot $SCRATCH/image-support-1.png
-wait 350
-shot $SCRATCH/image-support-2.png
-wait 350
-shot $SCRATCH/image-support-3.png
+$(for n in $gif_shots; do printf 'wait 350\nshot %s/image-support%s.png\n' "$SCRATCH" "$n"; done)
 navigate quendra-disc://disc/engine/claunch_Exes/tapirgame.sh
 wait 2000
 move 300 110
@@ -107,11 +105,11 @@ left, top = max(b["Left"], 0), max(b["Top"], 0)
 print("%dx%d+%d+%d" % (b["Width"] + b["Left"] - left, b["Height"] + b["Top"] - top, left, top))
 ' image-support.json)
 # The page's FREE ISSUE bar is a GIF of two frames, 700 ms each, whose phase
-# at a shot follows how long the page took to load: the image run's shots,
-# 350 ms apart, hold both frames, and one of them must be the folder's shot.
+# at a shot follows how long the page took to load: the image run's shots
+# hold both frames, and one of them must be the folder's shot.
 convert-im6.q16 folder-support.png -crop "$crop" +repage folder-page.png
 differing=""
-for n in "" -1 -2 -3; do
+for n in "" $gif_shots; do
     convert-im6.q16 "image-support$n.png" -crop "$crop" +repage "image-page$n.png"
     differing="$differing $(compare-im6.q16 -metric AE folder-page.png "image-page$n.png" null: 2>&1 || true)"
 done

@@ -23,6 +23,7 @@ export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 cat > run.txt <<EOF
 activate
 frames 30
+state $SCRATCH/ready.json
 wait 25000
 shot $SCRATCH/final.png
 state $SCRATCH/final.json
@@ -43,13 +44,15 @@ click() {
 }
 
 # The first frames lift the curtains and bring the feature panel down.
-sleep 3
+wait_until 60 "the script did not dump the state after its first frames" test -f ready.json
+row=$(window_region "$window" 340 380 52 58)
+panel=$(window_region "$window" 20 370 240 300)
 point 400 30 # the Demos button
 click
-sleep 1.5    # the drop-down box grows a line per frame
+wait_region_rests "$window" 340 380 52 58 "$row" "the drop-down box's first row"
 point 360 55 # its first row, "Star Courier"
 click
-sleep 2.5    # the shown panel slides up, the chosen one down
+wait_region_rests "$window" 20 370 240 300 "$panel" "the chosen title's panel"
 point 60 268 # INSTALL NOW
 click
 

@@ -38,17 +38,18 @@ export HOME="$SCRATCH/home"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 markers="$QUENDRA_MARKER_DIR/installed.txt"
 
-wait_for_file() { # FILE SECONDS
-    for _ in $(seq $(($2 * 10))); do
+# The waits below are generous: a busy machine may be slow, never wrong.
+wait_for_file() { # FILE: the script dumped FILE (within 60 s)
+    for _ in $(seq 600); do
         [ -s "$1" ] && return 0
         kill -0 "$program" 2> /dev/null || fail "the program ended early (waiting for $1): $(tail -5 err.txt)"
         sleep 0.1
     done
-    fail "$1 did not appear within $2 s: $(tail -5 err.txt)"
+    fail "$1 did not appear within 60 s: $(tail -5 err.txt)"
 }
 
 wait_for_marker() { # LINE: a program of the disc left LINE in the marker file
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         grep -q -x -F "$1" "$markers" 2> /dev/null && return 0
         sleep 0.1
     done
@@ -77,14 +78,17 @@ press() { # X Y: a real click there
 }
 
 choose() { # BUTTON_X BUTTON_Y ROW_X ROW_Y: open a section's menu, press a row
+    local row
+    row=$(window_region "$window" $(($3 - 20)) $(($3 + 20)) $(($4 - 3)) $(($4 + 3)))
     press "$1" "$2"
-    sleep 1.2 # the drop-down box grows a few lines per frame
+    # The drop-down box grows a few lines per frame.
+    wait_region_rests "$window" $(($3 - 20)) $(($3 + 20)) $(($4 - 3)) $(($4 + 3)) "$row" "the row at $3,$4"
     press "$3" "$4"
 }
 
 # A visible window of the program's title other than the main one.
 find_box() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         for w in $(xdotool search --onlyvisible --name "$1" 2> /dev/null); do
             [ "$w" = "$window" ] && continue
             case "$(xdotool getwindowgeometry "$w")" in *" 1x1"*) continue ;; esac
@@ -102,7 +106,7 @@ close_box() { # TITLE WHAT: a modal window came up, and Return closes it
     xdotool windowfocus --sync "$box" 2> /dev/null || true
     sleep 0.3
     xdotool key Return
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         xdotool search --onlyvisible --name "$1" | grep -q -x "$box" || return 0
         sleep 0.1
     done
@@ -116,12 +120,12 @@ activate
 frames 30
 state $SCRATCH/ready.json
 shot $SCRATCH/ready.png
-wait 1000
+wait 2000
 state $SCRATCH/hover.json
 shot $SCRATCH/hover.png
 wait 450
 shot $SCRATCH/banner.png
-wait 4550
+wait 3550
 state $SCRATCH/chosen.json
 shot $SCRATCH/chosen.png
 wait 1500
@@ -165,26 +169,26 @@ done
 [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = 792x573 ] ||
     fail "the client area is not 792 x 573"
 
-# The first frame has lifted the curtains.
-wait_for_file ready.json 30
+# The script's timeline goes on by itself, so each step acts as soon as its
+# dump is there and reads the dump afterwards.
+# The first frame has lifted the curtains. Hovering outlines the button
+# (checked in the shots at the end).
+wait_for_file ready.png
+point 400 30 # over Demos
 expect ready.json 's["controls"]["curtains"]["visible"]' False
 expect ready.json 's["firstFrame"]' False
-point 400 30 # over Demos
-
-# Hovering outlines the button (checked in the shots at the end).
-wait_for_file hover.json 10
-expect hover.json 's["hoverKey"]' demos
 
 # Demos: the second row, Brass Leviathan (block 2), slides in.
+wait_for_file hover.json
 choose 400 30 360 64
-wait_for_file chosen.json 10
+expect hover.json 's["hoverKey"]' demos
+wait_for_file chosen.json
+# VIEW README shows the viewer.
+press 740 200
 expect chosen.json '(s["selectedSlot"], s["shownSlot"], s["panelState"])' "(2, 2, 0)"
 expect chosen.json 's["panelSprites"][2]["y"]' 106
 expect chosen.json 's["currentBanner"]' 1
-
-# VIEW README shows the viewer.
-press 740 200
-wait_for_file viewed.json 10
+wait_for_file viewed.json
 expect viewed.json 's["controls"]["Panel4"]["visible"]' True
 
 # PRINT README: the print dialog is modal; Return confirms "Print to File
@@ -192,7 +196,7 @@ expect viewed.json 's["controls"]["Panel4"]["visible"]' True
 press 10 200 # away from everything: the viewer closes
 press 745 290
 close_box '^Print' "the print dialog"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     pdf=$(find "$HOME" "$DISC" -name '*.pdf' -size +0 2> /dev/null | head -n 1)
     [ -n "$pdf" ] && break
     sleep 0.1
@@ -214,35 +218,35 @@ press 10 200 # a press away from the buttons ends the print action
 
 # Banners: the middle one has rotated after 10 s, and a click on it starts
 # its program 600 ms later.
-wait_for_file rotated.json 15
+wait_for_file rotated.json
 expect rotated.json 's["currentBanner"]' 0
 press 397 535
 wait_for_marker "RUN couriervid"
-wait_for_file banner-clicked.json 10
+wait_for_file banner-clicked.json
 expect banner-clicked.json 's["pendingCommand"]' ""
 
 # Utilities: VoltView (row 1 under the button's zone 327..444 x 50..86).
 choose 385 68 360 99
 wait_for_marker 'UTILITY UTILS\voltview.sh'
-wait_for_file utilities.json 10
+wait_for_file utilities.json
 expect utilities.json 's["activeSection"]' none
 
 # Add-Ons: the courier bonus ships (row 0 under 469..598 x 17..51).
 choose 530 34 500 55
 wait_for_marker 'ADDON ADDONS\courier_ships.sh'
-wait_for_file addons.json 10
+wait_for_file addons.json
 
 # Support: the FAQ page (row 0 under 443..565 x 50..86) shows in the page
 # view; a press on the screen takes it off.
 choose 500 68 480 90
-wait_for_file page.json 10
+wait_for_file page.json
 expect page.json 's["controls"]["WebBrowser1"]["Left"]' -3
 press 300 110
-wait_for_file page-off.json 10
+wait_for_file page-off.json
 expect page-off.json 's["controls"]["WebBrowser1"]["Left"]' 803
 
 # A command link of a disc page starts its program.
-wait_for_file linked.json 10
+wait_for_file linked.json
 wait_for_marker "RUN wallpaper"
 
 # A real key shows the box "s" (closed with Return) and adds a star to the
@@ -257,14 +261,14 @@ close_box '^Quendra CDROM$' '"s"'
 for what in '"s"' '"Interface programming - Rinna Tovel"' '"ARR"'; do
     close_box '^Quendra CDROM$' "$what"
 done
-wait_for_file keys.json 15
+wait_for_file keys.json
 expect keys.json 's["caption"]' "Quendra CDROM**"
 expect keys.json 's["altStartup"]' True
 expect keys.json 's["editor"]["visible"]' False
 
 # Exit ends the program at once with status 0.
 press 765 34
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     kill -0 $program 2> /dev/null || break
     sleep 0.1
 done
@@ -309,26 +313,27 @@ done
 # "Game Title" and saved reaches the disc data file.
 touch drive_c/editorstation.txt
 new_title="Quasar Quest"
-# The script leaves the main window as it opens, under the editor.
-printf 'wait 12000\nstate %s\n' "$SCRATCH/editor.json" > editor.txt
+# The script leaves the main window as it opens, under the editor, and waits
+# long enough for the editing on a busy machine.
+printf 'wait 30000\nstate %s\n' "$SCRATCH/editor.json" > editor.txt
 "$QUENDRA" --script editor.txt "$DISC" > editor-out.txt 2> err.txt &
 program=$!
 editor=$(timeout 30 xdotool search --sync --name '^n$' | head -n 1) ||
     fail "the editor did not open on an editor station: $(tail -5 err.txt)"
 xdotool windowfocus --sync "$editor"
+editor_caption_is() { [ "$(xdotool getwindowname "$editor")" = "$1" ]; }
 xdotool mousemove --window "$editor" 40 24 click 1 # row 0 of the titles
-sleep 0.5
+wait_until 30 "clicking row 0 should show its number" editor_caption_is 0
 xdotool key Down
-sleep 0.5
-[ "$(xdotool getwindowname "$editor")" = 1 ] || fail "selecting a title should show its number"
+wait_until 30 "selecting a title should show its number" editor_caption_is 1
+# X delivers the events in order, so each lands after the one before.
 xdotool mousemove --window "$editor" 250 26 click 1 # "Game Title"
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 "$new_title"
-sleep 0.3
 xdotool mousemove --window "$editor" 90 320 click 1 # SAVE
-wait_for_file editor.json 20
+saved() { grep -a -q -F "$new_title" "$DISC/engine/data/discdata.qdx"; }
+wait_until 60 "SAVE did not write the new title" saved
+wait_for_file editor.json
 expect editor.json 's["editor"]["fields"]["title"]["text"]' "$new_title"
 wait $program || fail "the editor station run failed: $(tail -5 err.txt)"
-grep -a -q -F "$new_title" "$DISC/engine/data/discdata.qdx" || fail "SAVE did not write the new title"
 echo ok

@@ -83,9 +83,9 @@ bool defaultAction(int signal) {
     return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
-} // namespace
-
-TEST(SdlAudioDevice, TwoOverlappingKlicksReachTheDeviceAsTheirClampedSum) {
+// Plays two klicks 60 ms apart through SDL's disk driver and returns what the
+// device received once it holds both (or all it got within 30 s).
+std::vector<int16_t> twoKlicksPlayed(size_t klickLength) {
     auto file = std::filesystem::temp_directory_path() /
                 ("quendra-sdl-audio-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -96,24 +96,45 @@ TEST(SdlAudioDevice, TwoOverlappingKlicksReachTheDeviceAsTheirClampedSum) {
     TDXWaveList waves;
     addFormWaves(waves);
     sound.Initialize(waves);
-    ASSERT_TRUE(sound.Initialized());
-    ASSERT_TRUE(waves.FindWave("klick").Initialized());
+    EXPECT_TRUE(sound.Initialized());
+    EXPECT_TRUE(waves.FindWave("klick").Initialized());
 
     TWaveCollectionItem& klick = waves.FindWave("klick");
     klick.PlayWave(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     klick.PlayWave(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        std::vector<int16_t> captured = readSamples(file);
+        size_t first = firstNonZero(captured);
+        if (first < captured.size() && captured.size() >= first + 2 * klickLength)
+            break;
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     waves.Finalize();
     device.close();
-
     std::vector<int16_t> captured = readSamples(file);
     std::filesystem::remove(file);
+    return captured;
+}
+
+} // namespace
+
+TEST(SdlAudioDevice, TwoOverlappingKlicksReachTheDeviceAsTheirClampedSum) {
     std::vector<int16_t> samples = readWave(klickWave()).samples;
-    size_t first = firstNonZero(captured);
-    ASSERT_LT(first, captured.size()) << "the device received only silence";
-    size_t start = first - firstNonZero(samples);
-    std::optional<size_t> delay = overlapDelay(captured, start, samples);
+    // A busy machine can hold this thread or the audio thread back, so that
+    // both plays start in one device period or the second only after the
+    // first has ended. Such a run proves nothing and is played again; a mixer
+    // that loses the offset or the clamped sum fails every run.
+    std::optional<size_t> delay;
+    for (int run = 0; run < 5 && !(delay && *delay > 0); ++run) {
+        std::vector<int16_t> captured = twoKlicksPlayed(samples.size());
+        size_t first = firstNonZero(captured);
+        ASSERT_LT(first, captured.size()) << "the device received only silence";
+        delay = overlapDelay(captured, first - firstNonZero(samples), samples);
+    }
     ASSERT_TRUE(delay) << "the output is not two klicks summed";
     EXPECT_GT(*delay, 0u) << "the second play started later, so the two must be offset";
 }
