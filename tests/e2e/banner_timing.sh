@@ -10,7 +10,7 @@ cd "$SCRATCH"
 
 DEMO="$(dirname "$QUENDRA")/demo-disc"
 [ -d "$DEMO/engine/images/banners" ] || fail "no demo disc beside the program: $DEMO"
-export QUENDRA_MARKER_DIR="$SCRATCH"
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C"
 export SDL_AUDIODRIVER=dummy QT_QUICK_BACKEND=software
 
 cp -r "$DEMO" disc

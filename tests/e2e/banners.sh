@@ -8,7 +8,8 @@ cd "$SCRATCH"
 
 export DEMO="$(dirname "$QUENDRA")/demo-disc"
 [ -d "$DEMO/engine/images/banners" ] || fail "no demo disc beside the program: $DEMO"
-export QUENDRA_MARKER_DIR="$SCRATCH"
+# A disc's programs run confined: C: is the one folder of the user's they write to.
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C"
 export SDL_AUDIODRIVER=dummy QT_QUICK_BACKEND=software
 
 # region_differs A.png B.png: the pictures differ inside the middle banner's
@@ -95,10 +96,10 @@ expect_json_field w-start.json currentBanner 1
 expect_json_field w-rotated.json currentBanner 0
 # The program is started detached; give it a moment to leave its note.
 for _ in $(seq 50); do
-    grep -q -x "RUN couriervid" installed.txt 2>/dev/null && break
+    grep -q -x "RUN couriervid" "$QUENDRA_MARKER_DIR/installed.txt" 2>/dev/null && break
     sleep 0.1
 done
-grep -q -x "RUN couriervid" installed.txt 2>/dev/null ||
-    fail "the click on banner 0 did not run its program: $(cat installed.txt 2>/dev/null) $(cat window.err)"
+grep -q -x "RUN couriervid" "$QUENDRA_MARKER_DIR/installed.txt" 2>/dev/null ||
+    fail "the click on banner 0 did not run its program: $(cat "$QUENDRA_MARKER_DIR/installed.txt" 2>/dev/null) $(cat window.err)"
 expect_json_field w-end.json pendingCommand '""'
 echo ok

@@ -37,7 +37,9 @@ trap '[ -z "$program" ] || kill "$program" 2> /dev/null || true' EXIT
 probe="$QUENDRA_DRIVE_C/PROBEDOS.TXT"
 install_grimwold() {
     rm -f "$probe"
-    "$QUENDRA" --script install.txt "$chd" > out.txt 2> err.txt &
+    # Unconfined: the stand-in dosbox that writes down its arguments lies
+    # outside what a confined program sees.
+    "$QUENDRA" --unconfined --script install.txt "$chd" > out.txt 2> err.txt &
     program=$!
     for _ in $(seq 900); do
         [ -s "$probe" ] && break

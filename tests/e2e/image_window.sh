@@ -14,7 +14,8 @@ cd "$SCRATCH"
 build=$(dirname "$QUENDRA")
 image="$build/demo-disc-joliet.iso"
 [ -f "$image" ] || fail "no Joliet image beside the program (build demo_disc_images)"
-export QUENDRA_MARKER_DIR="$SCRATCH/markers"
+# A disc's programs run confined: C: is the one folder of the user's they write to.
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C/markers"
 export XDG_CACHE_HOME="$SCRATCH/cache"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 mkdir -p "$QUENDRA_MARKER_DIR"

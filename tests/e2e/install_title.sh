@@ -14,7 +14,8 @@ cd "$SCRATCH"
 
 demo="$(dirname "$QUENDRA")/demo-disc"
 [ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
-export QUENDRA_MARKER_DIR="$SCRATCH/markers"
+# A disc's programs run confined: C: is the one folder of the user's they write to.
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C/markers"
 mkdir -p "$QUENDRA_MARKER_DIR"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 

@@ -21,7 +21,8 @@ DISC="$SCRATCH/disc"
 sed -i 's|^engine\\news.html\r$|engine\\claunch_Exes/zeppelinpromo.sh\r|' "$DISC/engine/data/discdata.qdx"
 grep -q 'claunch_Exes/zeppelinpromo' "$DISC/engine/data/discdata.qdx" ||
     fail "the third Saffron row was not changed"
-export QUENDRA_MARKER_DIR="$SCRATCH/markers"
+# A disc's programs run confined: C: is the one folder of the user's they write to.
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C/markers"
 mkdir -p "$QUENDRA_MARKER_DIR"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 # The program keeps WebEngine quiet by itself.

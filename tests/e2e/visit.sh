@@ -29,9 +29,10 @@ demo="$(dirname "$QUENDRA")/demo-disc"
 [ -f "$demo/engine/data/discdata.qdx" ] || fail "no demo disc at $demo (build the demo_disc target)"
 cp -r "$demo" disc
 DISC="$SCRATCH/disc"
-export QUENDRA_MARKER_DIR="$SCRATCH/markers"
-mkdir -p "$QUENDRA_MARKER_DIR" drive_c home
 export QUENDRA_DRIVE_C="$SCRATCH/drive_c"
+# A disc's programs run confined: C: is the one folder of the user's they write to.
+export QUENDRA_MARKER_DIR="$QUENDRA_DRIVE_C/markers"
+mkdir -p "$QUENDRA_MARKER_DIR" drive_c home
 # The print dialog offers its PDF file in the home folder (the disc folder,
 # the working directory, is not below it).
 export HOME="$SCRATCH/home"
