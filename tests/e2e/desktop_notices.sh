@@ -14,15 +14,24 @@ fresh_scratch
 cd "$SCRATCH"
 export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 
-# A session bus, and a listener on it for notifications.
+# A session bus with a notification daemon, and a listener on it.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3> bus.pid) ||
     fail "dbus-daemon could not start"
 export DBUS_SESSION_BUS_ADDRESS="$bus"
 dbus-monitor --session "interface='org.freedesktop.Notifications',member='Notify'" > notices.txt 2>&1 &
 monitor=$!
-trap 'kill $monitor $(cat bus.pid) 2>/dev/null || true' EXIT
+# A real notification daemon on it.
+dunst > dunst.log 2>&1 &
+daemon=$!
+trap 'kill $monitor $daemon $(cat bus.pid) 2>/dev/null || true' EXIT
 # Once the listener is a monitor it has lost its own name on the bus.
 wait_until 30 "dbus-monitor did not start listening" grep -q 'member=NameLost' notices.txt
+daemon_listens() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2> /dev/null |
+        grep -q true
+}
+wait_until 30 "the notification daemon did not take its name" daemon_listens
 
 # A copy of the demo disc with a Windows program (the headers of a 64-bit
 # one) and a DOS program its start page may link to.
@@ -65,6 +74,40 @@ grep -q 'string "a 64-bit Windows program, and Wine is not installed: apt-get in
     fail "the notification should say what to install: $(cat notices.txt)"
 grep -q 'string "a DOS program, and DOSBox is not installed: apt-get install dosbox"' notices.txt ||
     fail "the DOS program's notification should say what to install: $(cat notices.txt)"
+
+# No session bus: the window says it in a box that waits for no answer, and
+# the menu's banner goes on animating while it shows.
+cat > nobus.txt <<EOF
+activate
+frames 30
+wait 2000
+navigate quendra-disc://disc/engine/claunch_Exes/winonly.exe
+wait 1000
+shot n1.png
+wait 900
+shot n2.png
+wait 900
+shot n3.png
+wait 3000
+EOF
+env -u DBUS_SESSION_BUS_ADDRESS PATH="$SCRATCH/bin" "$QUENDRA" --script nobus.txt disc > nobus.out 2> nobus.err &
+program=$!
+box=""
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Quendra CDROM$' 2> /dev/null | head -n 1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "without a session bus no box showed the failed launch: $(cat nobus.err)"
+import -window root nobus-screen.png 2> /dev/null || true
+wait $program || fail "the run without a bus failed: $(tail -5 nobus.err)"
+grep -q -F 'winonly.exe": a 64-bit Windows program, and Wine is not installed' nobus.err ||
+    fail "the failed launch should be named on stderr without a bus too: $(cat nobus.err)"
+region_differs() {
+    python3 "$(dirname "$E2E_LIB")/shots.py" differs "$1" "$2" 163 631 505 565
+}
+region_differs n1.png n2.png || region_differs n2.png n3.png || region_differs n1.png n3.png ||
+    fail "the banner stood still while the box showed"
 
 # A bad image started without a terminal: the message also shows in a box.
 echo "not a disc at all" > notes.iso

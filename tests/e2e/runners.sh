@@ -131,11 +131,22 @@ expect_image_drive() {
     echo wait 1500
 } > log.txt
 "$QUENDRA" --script log.txt --shell-log "$SCRATCH/shell.log" "$disc" > out.txt 2> err.txt || fail "the logged run failed: $(tail -5 err.txt)"
-for line in 'shell "LEVIATHN\SETUP.EXE"' 'run wine "D:\LEVIATHN\SETUP.EXE"' 'run wine "D:\RALLY98\INSTALL.EXE"' \
-            "env WINEPREFIX \"$prefix\""; do
+for line in 'shell "LEVIATHN\SETUP.EXE"' "env WINEPREFIX \"$prefix\""; do
     grep -q -x -F "$line" shell.log || fail "the shell log lacks $line: $(cat shell.log)"
 done
-grep -q -F '"-c" "D:\GRIMWOLD\SETUP.EXE" "-c" "exit"' shell.log ||
+# Each launch is one line: bubblewrap's whole command line, the runner's at
+# its end after "--"; Wine's is shown its prefix, writable.
+for program in '"wine" "D:\LEVIATHN\SETUP.EXE"' '"wine" "D:\RALLY98\INSTALL.EXE"' \
+               '"dosbox" "-conf" "/dev/null"'; do
+    line=$(grep -F -- "\"--\" " shell.log | grep -F -- "$program") || fail "the shell log lacks $program: $(cat shell.log)"
+    case "$line" in
+        'run bwrap "--unshare-all" '*) ;;
+        *) fail "$program should start confined: $line" ;;
+    esac
+done
+grep -F '"wine" "D:\LEVIATHN\SETUP.EXE"' shell.log | grep -q -F "\"--bind\" \"$prefix\" \"$prefix\"" ||
+    fail "Wine's sandbox should hold its prefix: $(cat shell.log)"
+grep -q -E '"-c" "D:\\GRIMWOLD\\SETUP\.EXE" "-c" "exit"$' shell.log ||
     fail "the shell log lacks DOSBox's command line: $(cat shell.log)"
 # --headless writes the same log.
 "$QUENDRA" --headless --script log.txt --shell-log "$SCRATCH/headless.log" "$disc" > out.txt 2> err.txt ||

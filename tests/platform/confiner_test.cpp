@@ -1,7 +1,11 @@
 #include "platform/launch/Confiner.h"
+#include "platform/launch/LaunchStart.h"
 #include "platform/launch/WinePrefix.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +97,35 @@ TEST(Confiner, ABindThatFailsStartsNothingAndSaysWhy) {
     for (int i = 0; i < 500 && !fs::exists(marker); ++i)
         ::usleep(10'000);
     EXPECT_TRUE(fs::exists(marker));
+}
+
+// A bind bubblewrap gives up on only inside the sandbox, after it said the
+// sandbox started (a path of this process's own that the sandbox's process
+// does not have): the user is still told why, with bubblewrap's own words.
+TEST(Confiner, ABindThatFailsInsideTheSandboxIsReported) {
+    ConfinerScratch scratch;
+    ::setenv("XDG_CACHE_HOME", (scratch.root / "cache").c_str(), 1);
+    Confiner confiner({false, false});
+    ASSERT_EQ(confiner.refusal(), "") << "bubblewrap works on this machine";
+    Launch launch;
+    launch.plan.kind = ProgramKind::Native;
+    launch.program = "true";
+    launch.workingFolder = "/";
+    launch.confinement.readOnly = {"/proc/self/ns/net"};
+    QObject owner;
+    std::string reported;
+    EXPECT_EQ(startLaunch(launch, confiner, {},
+                          {&owner, [&](const std::string& why) { reported = why; }}),
+              "");
+    QElapsedTimer waited;
+    waited.start();
+    while (reported.empty() && waited.elapsed() < 20'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_NE(
+        reported.find("could not set up this launch: Can't find source path /proc/self/ns/net"),
+        std::string::npos)
+        << reported;
+    EXPECT_NE(reported.find("--unconfined"), std::string::npos) << reported;
 }
 
 TEST(WinePrefix, QuendrasPrefixHoldsNothingOfTheUsers) {

@@ -117,7 +117,8 @@ TEST(ShellLauncher, WithALogFileNamesAreRecordedInsteadOfOpened) {
     const fs::path log = disc.root / "shell.log";
     {
         const FolderDisc files{DiscPaths(disc.root)};
-        ShellLauncher launcher(files, currentDirectoryText(files), log.string());
+        ShellLauncher launcher(files, currentDirectoryText(files), log.string(), nullptr,
+                               kUnconfined);
         launcher.open("Exes/install.sh");
         launcher.open("say \"hi\"");
     }
@@ -190,7 +191,8 @@ TEST(ShellLauncher, TheLogShowsExactlyWhatTheLauncherStarts) {
                            "http://example.com/"};
     {
         const FolderDisc files{DiscPaths(disc.root)};
-        ShellLauncher launcher(files, currentDirectoryText(files), log.string());
+        ShellLauncher launcher(files, currentDirectoryText(files), log.string(), nullptr,
+                               kUnconfined);
         for (const char* name : names)
             launcher.open(name);
     }

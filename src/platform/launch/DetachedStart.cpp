@@ -101,6 +101,15 @@ int sandboxPid(int fd) {
 
 } // namespace
 
+std::string sandboxGaveUp(std::int64_t logStart) {
+    const int log = ::open(runnersLog().c_str(), O_RDONLY | O_CLOEXEC);
+    if (log < 0)
+        return {};
+    const std::string said = bubblewrapMessage(readFrom(log, static_cast<off_t>(logStart)));
+    ::close(log);
+    return said;
+}
+
 fs::path runnersLog() {
     return userBaseFolder("XDG_CACHE_HOME", ".cache") / "quendra" / "runners.log";
 }
@@ -152,7 +161,12 @@ DetachedStart startDetached(const DetachedCommand& command) {
                 outcome.failure = said.empty() ? "bwrap failed to start" : said;
             }
         }
-        ::close(status[0]);
+        if (outcome.pid) {
+            outcome.statusFd = status[0];
+            outcome.logStart = start;
+        } else {
+            ::close(status[0]);
+        }
     } else if (child > 0 && outcome.failure.empty()) {
         outcome.pid = child;
     }

@@ -26,6 +26,11 @@ struct DetachedCommand {
 struct DetachedStart {
     int pid = 0;
     std::string failure;
+    // A confined command that started: bubblewrap's status pipe, which ends
+    // when bubblewrap does (the caller closes it), and where the runners' log
+    // stood when it started (see sandboxGaveUp). -1 otherwise.
+    int statusFd = -1;
+    std::int64_t logStart = 0;
 };
 
 // Starts the command in a session of its own, its input empty and its
@@ -33,6 +38,11 @@ struct DetachedStart {
 // waited for until bubblewrap says the sandbox is set up (a second at most,
 // as a rule); when bubblewrap gives up, its own message is the failure.
 DetachedStart startDetached(const DetachedCommand& command);
+
+// What bubblewrap said in the runners' log after `logStart` when it gave up
+// setting up a sandbox after it started (a bind that failed inside), without
+// its "bwrap: "; empty when it said nothing.
+std::string sandboxGaveUp(std::int64_t logStart);
 
 // The file the runners' own output goes to: $XDG_CACHE_HOME/quendra/runners.log.
 // When it has grown past kRunnersLogLimit it is moved to runners.log.old

@@ -1,12 +1,18 @@
 #include "platform/launch/LaunchStart.h"
 
+#include "launch/ConfinementRefusal.h"
 #include "platform/launch/OwnEnvironment.h"
+
+#include <QSocketNotifier>
+#include <QStringList>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
-#include <QStringList>
 
 namespace quendra {
 
@@ -39,10 +45,61 @@ ConfinedLaunch confinedLaunch(const Launch& launch) {
     return confined;
 }
 
-std::string startLaunch(const Launch& launch, const Confiner& confiner,
-                        const fs::path& wineServerFolder) {
+namespace {
+
+std::vector<std::string> commandOf(const Launch& launch) {
     std::vector<std::string> command{launch.program};
     command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
+    return command;
+}
+
+ConfinedLaunch confinedWith(const Launch& launch, const fs::path& wineServerFolder) {
+    ConfinedLaunch confined = confinedLaunch(launch);
+    confined.wineServerFolder = wineServerFolder;
+    return confined;
+}
+
+// Watches bubblewrap's status pipe until it ends: when bubblewrap ended
+// having said why it gave up, the user is told.
+void watchSandbox(const DetachedStart& started, LateFailure late) {
+    if (started.statusFd < 0)
+        return;
+    if (!late.owner) {
+        ::close(started.statusFd);
+        return;
+    }
+    // The pipe is closed once, whether it ended or its owner went first.
+    auto pipe = std::make_shared<int>(started.statusFd);
+    auto* notifier = new QSocketNotifier(*pipe, QSocketNotifier::Read, late.owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, pipe, logStart = started.logStart, late] {
+                         char buffer[512];
+                         if (*pipe < 0 || ::read(*pipe, buffer, sizeof buffer) > 0)
+                             return;
+                         notifier->setEnabled(false);
+                         ::close(std::exchange(*pipe, -1));
+                         notifier->deleteLater();
+                         if (const std::string said = sandboxGaveUp(logStart); !said.empty())
+                             late.report(confinementRefusal(ConfinementFault::SetupFailed, said));
+                     });
+    QObject::connect(notifier, &QObject::destroyed, [pipe] {
+        if (*pipe >= 0)
+            ::close(std::exchange(*pipe, -1));
+    });
+}
+
+} // namespace
+
+std::vector<std::string> launchCommandLine(const Launch& launch, const Confiner& confiner,
+                                           const fs::path& wineServerFolder) {
+    if (launch.plan.kind == ProgramKind::Document)
+        return commandOf(launch);
+    return confiner.wrap(confinedWith(launch, wineServerFolder), commandOf(launch));
+}
+
+std::string startLaunch(const Launch& launch, const Confiner& confiner,
+                        const fs::path& wineServerFolder, LateFailure late) {
+    const std::vector<std::string> command = commandOf(launch);
     std::vector<std::string> environment;
     for (const QString& entry : launchProcessEnvironment(launch).toStringList())
         environment.push_back(entry.toStdString());
@@ -50,9 +107,10 @@ std::string startLaunch(const Launch& launch, const Confiner& confiner,
         // The desktop's own programs open documents and addresses.
         return startDetached({command, launch.workingFolder, environment, {}, false}).failure;
     }
-    ConfinedLaunch confined = confinedLaunch(launch);
-    confined.wineServerFolder = wineServerFolder;
-    return confiner.start(confined, command, launch.workingFolder, environment).failure;
+    const DetachedStart started = confiner.start(confinedWith(launch, wineServerFolder), command,
+                                                 launch.workingFolder, environment);
+    watchSandbox(started, std::move(late));
+    return started.failure;
 }
 
 } // namespace quendra

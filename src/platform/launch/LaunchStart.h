@@ -3,9 +3,13 @@
 #include "launch/Launch.h"
 #include "platform/launch/Confiner.h"
 
+#include <QObject>
 #include <QProcessEnvironment>
 
+#include <functional>
+
 #include <string>
+#include <vector>
 
 namespace quendra {
 
@@ -13,13 +17,27 @@ namespace quendra {
 // launchEnvironment) with the launch's own variables set on top.
 QProcessEnvironment launchProcessEnvironment(const Launch& launch);
 
+// Where a confined launch that started says that bubblewrap gave up after
+// all (a bind that failed inside the sandbox), with the line the user is
+// shown; it is watched while `owner` lives.
+struct LateFailure {
+    QObject* owner = nullptr;
+    std::function<void(const std::string&)> report;
+};
+
 // Starts the launch exactly as described, in a process of its own that
 // Quendra never waits for, its output going to the runners' log: a program
 // confined by `confiner` to what the launch's confinement names (and, for
 // Wine, `wineServerFolder`), a document opened by the desktop's own
 // programs. Answers "" when it started, else why not.
 std::string startLaunch(const Launch& launch, const Confiner& confiner,
-                        const std::filesystem::path& wineServerFolder = {});
+                        const std::filesystem::path& wineServerFolder = {}, LateFailure late = {});
+
+// The command line that starts the launch: its program and arguments,
+// wrapped by `confiner` as startLaunch wraps them (documents are not
+// confined).
+std::vector<std::string> launchCommandLine(const Launch& launch, const Confiner& confiner,
+                                           const std::filesystem::path& wineServerFolder = {});
 
 // What a confined launch may reach: its confinement, and the disc folders
 // the links of a stand-in root lead to.

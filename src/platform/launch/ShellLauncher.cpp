@@ -71,11 +71,13 @@ fs::path ownLaunchCache() {
 
 } // namespace
 
-void writeLaunch(std::ostream& log, const Launch& launch) {
-    const bool plain = launch.program.find_first_of(" \"") == std::string::npos;
-    log << "run " << (plain ? launch.program : EffectLog::quote(launch.program));
-    for (const std::string& argument : launch.arguments)
-        log << ' ' << EffectLog::quote(argument);
+void writeLaunch(std::ostream& log, const Launch& launch,
+                 const std::vector<std::string>& commandLine) {
+    const std::string& program = commandLine.front();
+    const bool plain = program.find_first_of(" \"") == std::string::npos;
+    log << "run " << (plain ? program : EffectLog::quote(program));
+    for (size_t i = 1; i < commandLine.size(); ++i)
+        log << ' ' << EffectLog::quote(commandLine[i]);
     log << "\nin " << EffectLog::quote(launch.workingFolder.string()) << '\n';
     for (const auto& [name, value] : launch.environment)
         log << "env " << name << ' ' << EffectLog::quote(value) << '\n';
@@ -85,7 +87,7 @@ ShellLauncher::ShellLauncher(const DiscFileAccess& disc, std::string rootText,
                              const std::string& logFile, QWidget* window,
                              ConfinementChoice confinement)
     : disc_(disc), image_(dynamic_cast<const DiscImage*>(&disc)), rootText_(rootText),
-      confiner_(confinement),
+      window_(window), confiner_(confinement),
       wine_(std::make_unique<WineRunner>(
           window, [this](const std::string& name, const std::string& why) { report(name, why); },
           confiner_)) {
@@ -163,7 +165,18 @@ void ShellLauncher::record(const std::string& name) {
     EffectLog(*log_).shell(name);
     try {
         const Planned planned = plan(name);
-        writeLaunch(*log_, describeLaunch(planned.plan, planned.setting));
+        Launch launch = describeLaunch(planned.plan, planned.setting);
+        // What would start: the same refusal, the same sandbox.
+        if (planned.plan.kind != ProgramKind::Document) {
+            if (const std::string refused = confiner_.refusal(); !refused.empty())
+                throw Error(refused);
+        }
+        fs::path serverFolder;
+        if (runsInWine(planned.plan) && confiner_.confines()) {
+            WineRunner::untilServerEnds(launch);
+            serverFolder = wineServerFolder();
+        }
+        writeLaunch(*log_, launch, launchCommandLine(launch, confiner_, serverFolder));
     } catch (const Error& e) {
         *log_ << "refused " << EffectLog::quote(e.message()) << "\n";
     }
@@ -224,13 +237,17 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
 }
 
 void ShellLauncher::startDescribed(const std::string& name, const Launch& launch) {
-    if (const std::string why = startLaunch(launch, confiner_); !why.empty())
+    const LateFailure late{&watches_, [this, name](const std::string& why) { report(name, why); }};
+    if (const std::string why = startLaunch(launch, confiner_, {}, late); !why.empty())
         report(name, why);
 }
 
 void ShellLauncher::report(const std::string& name, const std::string& why) {
     std::cerr << "quendra: cannot open " << EffectLog::quote(name) << ": " << why << "\n";
-    notifyDesktop("Cannot open " + utf8From1252(name), utf8From1252(why));
+    const std::string summary = "Cannot open " + utf8From1252(name);
+    // Without a notification service the window says it itself.
+    if (!notifyDesktop(summary, utf8From1252(why)))
+        noticeInWindow(window_, summary, utf8From1252(why));
 }
 
 } // namespace quendra

@@ -4,13 +4,15 @@
 #include "launch/Launch.h"
 #include "platform/launch/Confiner.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-
-class QWidget;
+#include <vector>
 
 namespace quendra {
 
@@ -31,9 +33,10 @@ class WineRunner;
 //   native programs, documents       from an image, their copy (see ImageLaunch)
 //   addresses                        nothing
 // When nothing can open a name, one line on stderr and a desktop notice say
-// why; the menu stays as it is. With a log file, each name is recorded there
-// as `shell "<name>"`, followed by the launch (`run wine "D:\COURIER\SETUP.EXE"`
-// with its `in` folder and `env` variables) or why it cannot start
+// why (without a notification service, a box of the window that waits for
+// no answer); the menu stays as it is. With a log file, each name is recorded there
+// as `shell "<name>"`, followed by the launch as it would start
+// (see writeLaunch) or why it cannot start
 // (`refused "<why>"`), and nothing starts.
 // The disc's programs, whatever runs them, start confined (see Confiner):
 // when the confinement cannot be set up nothing starts, and the message says
@@ -62,17 +65,22 @@ class ShellLauncher {
     const DiscFileAccess& disc_;
     const DiscImage* image_ = nullptr;
     std::string rootText_;
+    QPointer<QWidget> window_;
     Confiner confiner_;
     std::unique_ptr<ImageLaunch> imageLaunch_;
     std::unique_ptr<WineRunner> wine_;
     std::unique_ptr<std::ofstream> log_;
+    // Owns the watches on started sandboxes (see LateFailure).
+    QObject watches_;
 };
 
-// Writes a launch to the shell log: its command line, the folder it starts
-// in and the variables set for it, one a line:
-//   run wine "D:\COURIER\SETUP.EXE"
+// Writes a launch to the shell log: the whole command line that starts it
+// (bubblewrap's confinement and all, see launchCommandLine) on one line, the
+// folder it starts in and the variables set for it, one a line:
+//   run bwrap "--unshare-all" ... "--" "wine" "D:\COURIER\SETUP.EXE"
 //   in "/home/me/.cache/quendra/drives/GAMEVOLT37-1a2b3c4d"
 //   env WINEPREFIX "/home/me/.local/share/quendra/wine"
-void writeLaunch(std::ostream& log, const Launch& launch);
+void writeLaunch(std::ostream& log, const Launch& launch,
+                 const std::vector<std::string>& commandLine);
 
 } // namespace quendra

@@ -251,7 +251,9 @@ void WineRunner::start(char letter) {
         Launch described = describeLaunch(launch.plan, launch.setting);
         if (confiner_.confines())
             untilServerEnds(described);
-        why = startLaunch(described, confiner_, wineServerFolder());
+        why = startLaunch(
+            described, confiner_, wineServerFolder(),
+            {this, [this, name = launch.name](const std::string& late) { failed_(name, late); }});
     } catch (const Error& e) {
         why = e.message();
     }

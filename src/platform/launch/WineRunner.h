@@ -67,6 +67,10 @@ class WineRunner : public QObject {
         std::string lastError;
     };
 
+    // A confined launch run by a shell that then waits for the server it
+    // started, so that its sandbox lasts until the registry is saved.
+    static void untilServerEnds(Launch& launch);
+
   private:
     void describe();
     void readyPrefix();
@@ -81,8 +85,6 @@ class WineRunner : public QObject {
                  std::function<void(const StepEnd&)> then);
     // Waits for the prefix's server to end, as runStep does.
     void waitForServer(int timeoutMs, std::function<void(const StepEnd&)> then);
-    // The launch run by a shell that then waits for the server it started.
-    static void untilServerEnds(Launch& launch);
     void showMaking();
     void hideMaking();
 
