@@ -140,16 +140,15 @@ void recordPendingInstall(const fs::path& folder, const PendingInstall& pending)
     writeFileSafely(file, pendingText(pending), file.string());
 }
 
-std::vector<std::string>
-settlePendingInstalls(const fs::path& folder,
-                      const std::function<bool(const fs::path& prefix)>& serverRuns) {
-    std::vector<std::string> said;
+Settled settlePendingInstalls(const fs::path& folder,
+                              const std::function<bool(const fs::path& prefix)>& serverRuns) {
+    Settled said;
     for (const fs::path& file : recordFiles(folder / "pending")) {
         PendingInstall pending;
         try {
             pending = readPending(recordBytes(file));
         } catch (const Error& e) {
-            said.push_back(file.string() + ": " + e.what());
+            said.problems.push_back(file.string() + ": " + e.what());
             continue;
         }
         if (serverRuns(pending.prefix))
@@ -160,14 +159,14 @@ settlePendingInstalls(const fs::path& folder,
              noticeInstalled(pending.prefix, pending.before, pending.disc, skipped)) {
             try {
                 recordInstalled(folder, program);
-                said.push_back("installed: " + program.name);
+                said.recorded.push_back(program.name);
             } catch (const Error& e) {
-                said.push_back(e.what());
+                said.problems.push_back(e.what());
                 kept = false;
             }
         }
         for (const std::string& why : skipped)
-            said.push_back("not recorded: " + why);
+            said.problems.push_back("not recorded: " + why);
         std::error_code error;
         if (kept)
             fs::remove(file, error);

@@ -40,10 +40,15 @@ struct PendingInstall {
 void recordPendingInstall(const std::filesystem::path& folder, const PendingInstall& pending);
 
 // Settles every pending launch whose prefix `serverRuns` no longer: what its
-// installer installed is recorded and the launch dropped. Returns one line
-// for each program recorded and each problem met (a pending file that does
-// not read is kept and named; a shortcut that could not be read is named).
-std::vector<std::string>
+// installer installed is recorded and the launch dropped. A pending file
+// that does not read, a shortcut that could not be read and a record that
+// could not be written are named in `problems` (the pending file is kept
+// for the next try unless every program was recorded).
+struct Settled {
+    std::vector<std::string> recorded; // the programs' names
+    std::vector<std::string> problems;
+};
+Settled
 settlePendingInstalls(const std::filesystem::path& folder,
                       const std::function<bool(const std::filesystem::path& prefix)>& serverRuns);
 

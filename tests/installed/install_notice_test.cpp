@@ -148,19 +148,19 @@ TEST(FileInPrefix, OnlyPathsOnCStayInThePrefix) {
 TEST_F(InstallNotice, ALaunchPendsUntilItsServerEndsThenItsProgramsAreRecorded) {
     const fs::path data = prefix / "data";
     recordPendingInstall(data, {prefix, disc, before});
-    EXPECT_TRUE(settlePendingInstalls(data, [](const fs::path&) { return true; }).empty());
+    EXPECT_TRUE(settlePendingInstalls(data, [](const fs::path&) { return true; }).recorded.empty());
     EXPECT_TRUE(listInstalled(data).programs.empty());
 
-    const std::vector<std::string> said =
-        settlePendingInstalls(data, [](const fs::path&) { return false; });
-    EXPECT_EQ(said, (std::vector<std::string>{"installed: Pebble Panic",
-                                              "installed: Pebble Panic (windowed)"}));
+    const Settled said = settlePendingInstalls(data, [](const fs::path&) { return false; });
+    EXPECT_EQ(said.problems, std::vector<std::string>());
+    EXPECT_EQ(said.recorded.size(), 2u);
     const InstalledList list = listInstalled(data);
     ASSERT_EQ(list.programs.size(), 2u);
     EXPECT_EQ(list.programs[0].disc, disc);
     EXPECT_EQ(list.programs[1].arguments, "-windowed -level 2");
     EXPECT_TRUE(fs::is_empty(data / "pending"));
-    EXPECT_TRUE(settlePendingInstalls(data, [](const fs::path&) { return false; }).empty());
+    EXPECT_TRUE(
+        settlePendingInstalls(data, [](const fs::path&) { return false; }).recorded.empty());
 }
 
 TEST_F(InstallNotice, DamagedRecordsAreReportedAndKept) {
@@ -180,7 +180,7 @@ TEST_F(InstallNotice, DamagedRecordsAreReportedAndKept) {
     put(data / "pending/odd.txt", "quendra-pending-install 1\nprefix=/p\ndisc-label=X\n"
                                   "shortcut-0=12 x a.lnk\n");
     const std::vector<std::string> said =
-        settlePendingInstalls(data, [](const fs::path&) { return false; });
+        settlePendingInstalls(data, [](const fs::path&) { return false; }).problems;
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("shortcut-0 is not a shortcut's stamp"), std::string::npos);
     EXPECT_TRUE(fs::exists(data / "pending/odd.txt"));
