@@ -40,7 +40,7 @@ choose() {
 }
 # The rows of Brass Leviathan (a 64-bit probe that installs nothing) and of
 # Pebble Panic.
-leviathan=64 pebble=PEBBLE_ROW
+leviathan=64 pebble=136
 
 # run_install ROW: INSTALL NOW on the title at ROW, until its Wine has ended.
 run_install() {
