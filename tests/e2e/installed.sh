@@ -42,32 +42,31 @@ choose() {
 # Pebble Panic.
 leviathan=64 pebble=136
 
-# run_install ROW: INSTALL NOW on the title at ROW, until its Wine has ended.
+# run_install ROW FILE: INSTALL NOW on the title at ROW; once FILE shows its
+# program has run, until its Wine has ended.
 run_install() {
     { echo activate; echo frames 30; choose "$1"; echo wait 240000; } > install.txt
     "$QUENDRA" --script install.txt "$image" > out.txt 2> err.txt &
     program=$!
     for _ in $(seq 2400); do
-        [ -f "$prefix/system.reg" ] && ls "$XDG_DATA_HOME/quendra/pending/"*.txt > /dev/null 2>&1 && break
+        [ -e "$2" ] && break
+        kill -0 "$program" 2> /dev/null || fail "the program ended early: $(tail -5 err.txt)"
         sleep 0.1
     done
+    [ -e "$2" ] || fail "no $2: $(tail -5 err.txt)"
     ls "$XDG_DATA_HOME/quendra/pending/"*.txt > /dev/null 2>&1 ||
         fail "INSTALL NOW left no pending install: $(tail -5 err.txt)"
-    # The installer runs in Wine; once its server has ended the launch can settle.
-    sleep 5
-    WINEPREFIX="$prefix" timeout 180 wineserver -w || fail "Wine did not end"
+    WINEPREFIX="$prefix" timeout 120 wineserver -w || fail "Wine did not end"
     kill "$program"
     wait "$program" 2> /dev/null || true
     program=""
 }
 
-run_install $leviathan
+run_install $leviathan "$prefix/drive_c/quendra-probe-windows64.txt"
 "$QUENDRA" installed > list.txt 2> list.err || fail "installed failed: $(cat list.err)"
 [ ! -s list.txt ] || fail "a probe that installs nothing was listed: $(cat list.txt)"
 
-run_install $pebble
-[ -f "$prefix/drive_c/Program Files (x86)/Pebble Panic/Pebble.exe" ] ||
-    fail "the installer did not install: $(find "$prefix/drive_c" -name 'Pebble*')"
+run_install $pebble "$prefix/drive_c/users/Public/Desktop/Pebble Panic (windowed).lnk"
 "$QUENDRA" installed > list.txt 2> list.err || fail "installed failed: $(cat list.err)"
 printf '%s\twine32\tQUENDRA_DEMO\t%s\tpresent\n' "Pebble Panic" "$image" "Pebble Panic (windowed)" "$image" > expected.txt
 diff expected.txt list.txt > /dev/null || fail "installed should list the two programs: $(diff expected.txt list.txt)"
