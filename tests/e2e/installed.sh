@@ -28,7 +28,6 @@ mkdir -p "$HOME"
 program=""
 stop_all() {
     [ -z "$program" ] || kill "$program" 2> /dev/null || true
-    WINEPREFIX="$prefix" wineserver -k 2> /dev/null || true
 }
 trap stop_all EXIT
 
@@ -43,7 +42,8 @@ choose() {
 leviathan=64 pebble=136
 
 # run_install ROW FILE: INSTALL NOW on the title at ROW; once FILE shows its
-# program has run, until its Wine has ended.
+# program has run, `quendra installed` until it has settled the launch, which
+# it does once the program's (confined) Wine has ended.
 run_install() {
     { echo activate; echo frames 30; choose "$1"; echo wait 240000; } > install.txt
     "$QUENDRA" --script install.txt "$image" > out.txt 2> err.txt &
@@ -54,24 +54,25 @@ run_install() {
         sleep 0.1
     done
     [ -e "$2" ] || fail "no $2: $(tail -5 err.txt)"
-    ls "$XDG_DATA_HOME/quendra/pending/"*.txt > /dev/null 2>&1 ||
-        fail "INSTALL NOW left no pending install: $(tail -5 err.txt)"
-    WINEPREFIX="$prefix" timeout 120 wineserver -w || fail "Wine did not end"
     kill "$program"
     wait "$program" 2> /dev/null || true
     program=""
+    pending="$XDG_DATA_HOME/quendra/pending"
+    [ -n "$(ls -A "$pending" 2> /dev/null)" ] || fail "INSTALL NOW left no pending install: $(tail -5 err.txt)"
+    for _ in $(seq 240); do
+        "$QUENDRA" installed > list.txt 2> list.err || fail "installed failed: $(cat list.err)"
+        [ -z "$(ls -A "$pending")" ] && return
+        sleep 0.5
+    done
+    fail "the launch was never settled: $(ls "$pending")"
 }
 
 run_install $leviathan "$prefix/drive_c/quendra-probe-windows64.txt"
-"$QUENDRA" installed > list.txt 2> list.err || fail "installed failed: $(cat list.err)"
 [ ! -s list.txt ] || fail "a probe that installs nothing was listed: $(cat list.txt)"
 
 run_install $pebble "$prefix/drive_c/users/Public/Desktop/Pebble Panic (windowed).lnk"
-"$QUENDRA" installed > list.txt 2> list.err || fail "installed failed: $(cat list.err)"
 printf '%s\twine32\tQUENDRA_DEMO\t%s\tpresent\n' "Pebble Panic" "$image" "Pebble Panic (windowed)" "$image" > expected.txt
 diff expected.txt list.txt > /dev/null || fail "installed should list the two programs: $(diff expected.txt list.txt)"
-[ ! -e "$XDG_DATA_HOME/quendra/pending" ] || [ -z "$(ls -A "$XDG_DATA_HOME/quendra/pending")" ] ||
-    fail "the settled launch is still pending: $(ls "$XDG_DATA_HOME/quendra/pending")"
 records="$XDG_DATA_HOME/quendra/installed"
 grep -q -x -F 'arguments=-windowed -level 2' "$records"/Pebble-Panic--windowed-* ||
     fail "the desktop shortcut's arguments are not recorded: $(cat "$records"/*)"
