@@ -3,6 +3,7 @@
 #include "form/MainForm.h"
 #include "platform/commands/DiscCommands.h"
 #include "platform/commands/HeadlessMain.h"
+#include "platform/commands/InstalledCommand.h"
 #include "platform/commands/WindowMain.h"
 #include "platform/disc/DemoDisc.h"
 #include "platform/disc/OpenedDisc.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         return runCheckCommand(options, std::cout, std::cerr);
     if (options.titles)
         return runTitlesCommand(options, std::cout, std::cerr);
+    if (options.installed)
+        return runInstalledCommand(options, std::cout, std::cerr);
 
     // The window's stop signals are caught from here on, so that one that
     // comes while the disc opens or a start-up box shows still ends the
@@ -79,5 +82,6 @@ int main(int argc, char** argv) {
     }
     if (options.headless)
         return runHeadless(options, *disc, argc, argv);
+    settleInstalls(std::cerr);
     return runWindow(options, *disc, *stopSignals, argc, argv);
 }

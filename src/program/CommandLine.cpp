@@ -58,6 +58,22 @@ Options parseTitlesCommand(const std::vector<std::string>& args) {
     return o;
 }
 
+// `installed [--json]` takes --json and --help.
+Options parseInstalledCommand(const std::vector<std::string>& args) {
+    Options o;
+    o.installed = true;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--json")
+            o.json = true;
+        else
+            throw UsageError{"installed takes no argument " + a};
+    }
+    return o;
+}
+
 } // namespace
 
 Options parseCommandLine(const std::vector<std::string>& args) {
@@ -65,6 +81,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
         return parseCheckCommand(args);
     if (!args.empty() && args[0] == "titles")
         return parseTitlesCommand(args);
+    if (!args.empty() && args[0] == "installed")
+        return parseInstalledCommand(args);
     Options o;
     bool discGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -118,6 +136,7 @@ std::string usageText() {
     return R"(Usage: quendra [OPTIONS] [DISC]
        quendra check [DISC]
        quendra titles [--json] DISC...
+       quendra installed [--json]
 Shows the menu of a magazine cover disc: DISC is the disc's folder or mount
 point (the folder holding "engine"), or a disc image ()" +
            imageExtensionsText() + R"() opened
@@ -136,6 +155,14 @@ by tabs: disc, block number, title, installer, readme, tech-support line,
 then the requirement lines; with --json, one JSON array of titles instead.
 Exit status: 0, or 2 when a disc cannot be read or its disc data lists no
 titles.
+
+quendra installed prints one line per program a disc's Windows installer
+installed (noticed by its shortcuts once the installer's Wine has ended),
+its fields separated by tabs: name, runner, disc label, where the disc was
+(its image or folder), and "present" or "missing" for that disc now; with
+--json, one JSON array instead. Records are kept in
+$XDG_DATA_HOME/quendra/installed (~/.local/share/quendra/installed).
+Exit status: 0, or 1 when a record is damaged (named on stderr and kept).
 
 Options:
   --disc DIR          the disc to open (same as giving DISC)

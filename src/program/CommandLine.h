@@ -25,6 +25,8 @@ struct Options {
     bool check = false; // `quendra check [DISC]`: lint the disc and exit
     // `quendra titles [--json] DISC...`: list the titles of each disc and exit.
     bool titles = false;
+    // `quendra installed [--json]`: list what discs' installers installed.
+    bool installed = false;
     bool json = false;
     std::vector<std::string> titleDiscs;
 };

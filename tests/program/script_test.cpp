@@ -102,6 +102,15 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     }
 }
 
+TEST(CommandLine, InstalledTakesJsonAndNothingElse) {
+    EXPECT_TRUE(parseCommandLine({"installed"}).installed);
+    EXPECT_FALSE(parseCommandLine({"installed"}).json);
+    EXPECT_TRUE(parseCommandLine({"installed", "--json"}).json);
+    EXPECT_THROW(parseCommandLine({"installed", "disc"}), UsageError);
+    EXPECT_THROW(parseCommandLine({"installed", "--all"}), UsageError);
+    EXPECT_NE(usageText().find("quendra installed [--json]"), std::string::npos);
+}
+
 TEST(EffectLog, LinesQuoteTextAndEscapeOnlyQuotes) {
     std::ostringstream out;
     EffectLog log(out);

@@ -13,6 +13,7 @@
 #include "platform/launch/DesktopNotice.h"
 #include "platform/launch/DiscDrive.h"
 #include "platform/launch/ImageLaunch.h"
+#include "platform/launch/InstallWatch.h"
 #include "platform/launch/LaunchCache.h"
 #include "platform/launch/LaunchStart.h"
 #include "platform/launch/OwnEnvironment.h"
@@ -202,6 +203,8 @@ void ShellLauncher::start(const std::string& name, const Planned& planned) {
     const auto failed = [this, name](const std::string& why) { report(name, why); };
     if (runsInWine(planned.plan)) {
         const WindowsLaunch windows{name, planned.plan, planned.setting};
+        if (!planned.plan.pathOnDisc.empty())
+            watchForInstall(planned.setting, disc_);
         if (planned.plan.pathOnDisc.empty()) {
             wine_->run(windows);
         } else if (const auto folder = disc_.localFolder()) {

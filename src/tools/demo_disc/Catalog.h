@@ -27,13 +27,15 @@ enum class Scene {
     Lighthouse,
 };
 
-// What a title's installer is: a shell script for this machine, or a period
-// program built from programs/ (see DemoPrograms).
+// What a title's installer is: a shell script for this machine, a period
+// program built from programs/, or the real installer NSIS made there (see
+// DemoPrograms).
 enum class Installer {
     Script,
     Dos,
     Windows32,
     Windows64,
+    Nsis,
 };
 
 struct DemoTitle {

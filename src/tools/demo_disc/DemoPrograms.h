@@ -22,4 +22,11 @@ std::string dosSetupProgram();
 std::string windowsSetup32Program();
 std::string windowsSetup64Program();
 
+// A real installer made by NSIS: it installs the 32-bit program above as
+// Pebble.exe into Program Files\Pebble Panic for all users, with a Start-menu
+// folder (the program, a readme, the uninstaller), a desktop shortcut with
+// arguments, an uninstall entry under HKLM and Uninstall.exe; it shows only
+// its progress and closes by itself.
+std::string pebbleSetupProgram();
+
 } // namespace quendra::demodisc

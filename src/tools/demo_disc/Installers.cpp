@@ -82,6 +82,9 @@ std::vector<DiscBinary> discBinaries(const Catalog& catalog) {
         case Installer::Windows64:
             binaries.push_back({discRelativePath(t.exePath), windowsSetup64Program()});
             break;
+        case Installer::Nsis:
+            binaries.push_back({discRelativePath(t.exePath), pebbleSetupProgram()});
+            break;
         }
     }
     return binaries;
@@ -114,6 +117,10 @@ std::string discReadmeText(const Catalog& catalog) {
         "shows its title and writes what it sees of its CD-ROM drive (drive letter\n"
         "and type, volume label, its own path, its working directory) to a file\n"
         "on C:, PROBEDOS.TXT or quendra-probe-windows32.txt / ...64.txt.\n"
+        "\n"
+        "Pebble Panic's installer is a real one, made by NSIS: it installs the\n"
+        "32-bit program as Pebble.exe into Program Files, with Start-menu and\n"
+        "desktop shortcuts and an uninstaller.\n"
         "\n"
         "Star Courier's installer and the other programs are small shell scripts\n"
         "for this machine. Each adds one line to installed.txt (in\n"

@@ -40,7 +40,8 @@ class DemoDiscDataTest : public DemoDiscTest {
     }
 
     // A title's installer: Star Courier's is a shell script, the others are
-    // DOS or Windows programs, each judged by its header as its kind.
+    // DOS or Windows programs (Pebble Panic's a real NSIS installer, a 32-bit
+    // one), each judged by its header as its kind.
     static void expectInstaller(const std::string& spelled) {
         SCOPED_TRACE(spelled);
         const auto title = std::find_if(
@@ -57,6 +58,7 @@ class DemoDiscDataTest : public DemoDiscTest {
             EXPECT_EQ(plan.kind, ProgramKind::DosProgram);
             break;
         case demodisc::Installer::Windows32:
+        case demodisc::Installer::Nsis:
             EXPECT_EQ(plan.kind, ProgramKind::Windows32);
             break;
         case demodisc::Installer::Windows64:
@@ -139,7 +141,7 @@ TEST_F(DemoDiscDataTest, InstallersCoverEveryKindOfProgram) {
     for (const demodisc::DemoTitle& title : demodisc::demoCatalog().titles)
         if (title.exePath != "no")
             kinds.insert(title.installer);
-    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds.size(), 5u);
     EXPECT_EQ(
         std::count_if(demodisc::demoCatalog().titles.begin(), demodisc::demoCatalog().titles.end(),
                       [](const demodisc::DemoTitle& t) {

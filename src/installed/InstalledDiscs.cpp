@@ -1,0 +1,75 @@
+#include "installed/InstalledDiscs.h"
+
+#include "common/Error.h"
+#include "common/Json.h"
+
+#include <QCryptographicHash>
+
+#include <fstream>
+#include <system_error>
+
+namespace quendra {
+
+namespace fs = std::filesystem;
+
+std::string imageDigest(const fs::path& image) {
+    std::ifstream in(image, std::ios::binary);
+    std::string head(kImageDigestBytes, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    if (in.bad() || (!in && !in.eof()))
+        throw Error("Cannot read " + image.string());
+    head.resize(size_t(in.gcount()));
+    return QCryptographicHash::hash(QByteArrayView(head.data(), qsizetype(head.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+fs::path discPlace(const InstalledDisc& disc) {
+    return disc.image.empty() ? disc.folder : disc.image;
+}
+
+bool discPresent(const InstalledDisc& disc) {
+    std::error_code error;
+    if (disc.image.empty())
+        return !disc.folder.empty() && fs::is_directory(disc.folder, error);
+    if (fs::file_size(disc.image, error) != disc.imageSize || error)
+        return false;
+    try {
+        return imageDigest(disc.image) == disc.imageDigest;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+std::string installedLines(const std::vector<InstalledProgram>& programs) {
+    std::string text;
+    for (const InstalledProgram& p : programs)
+        text += p.name + "\t" + p.runner + "\t" + p.disc.label + "\t" + discPlace(p.disc).string() +
+                "\t" + (discPresent(p.disc) ? "present" : "missing") + "\n";
+    return text;
+}
+
+std::string installedJson(const std::vector<InstalledProgram>& programs) {
+    JsonWriter json;
+    json.beginArray();
+    for (const InstalledProgram& p : programs) {
+        json.beginObject();
+        json.key("name").utf8Value(p.name);
+        json.key("runner").utf8Value(p.runner);
+        json.key("program").utf8Value(p.program);
+        json.key("arguments").utf8Value(p.arguments);
+        json.key("workingFolder").utf8Value(p.workingFolder);
+        json.key("prefix").utf8Value(p.prefix.string());
+        json.key("uninstaller").utf8Value(p.uninstaller);
+        json.key("discLabel").utf8Value(p.disc.label);
+        json.key("discLetter").utf8Value(std::string(1, p.disc.letter));
+        json.key("discPlace").utf8Value(discPlace(p.disc).string());
+        json.field("discPresent", discPresent(p.disc));
+        json.endObject();
+    }
+    json.endArray();
+    return json.str();
+}
+
+} // namespace quendra

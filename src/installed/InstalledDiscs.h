@@ -1,0 +1,34 @@
+#pragma once
+
+#include "installed/InstalledProgram.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quendra {
+
+// How many bytes of an image its digest covers: its first 32 sectors, the
+// volume descriptors among them, whatever its sector size.
+constexpr uint64_t kImageDigestBytes = 32 * 2048;
+
+// The hex SHA-256 of an image file's first kImageDigestBytes (all of a
+// shorter file); throws Error when it cannot be read.
+std::string imageDigest(const std::filesystem::path& image);
+
+// Where the disc was: its image file, or its folder.
+std::filesystem::path discPlace(const InstalledDisc& disc);
+
+// Whether the disc is where it was: the same image (size and digest), or the
+// folder.
+bool discPresent(const InstalledDisc& disc);
+
+// `quendra installed`'s lines: name, runner, disc label, where the disc
+// was, "present" or "missing", separated by tabs.
+std::string installedLines(const std::vector<InstalledProgram>& programs);
+
+// The same as one JSON array of objects, with the program, its arguments,
+// working folder and prefix besides.
+std::string installedJson(const std::vector<InstalledProgram>& programs);
+
+} // namespace quendra
