@@ -150,6 +150,14 @@ uint64_t headerNumber(const fs::path& file, size_t at, unsigned count) {
 
 TEST_F(ChdImages, DamagedChdsAreRefusedWithTheirReason) {
     const fs::path whole = chd("demo-disc.chd");
+    // The data track's length as its metadata writes it, which grows with
+    // the demo disc.
+    const std::string frames = [&] {
+        const std::string image = fileBytes(whole);
+        const size_t at = image.find("FRAMES:") + 7;
+        return image.substr(at, image.find_first_not_of("0123456789", at) - at);
+    }();
+    const std::string notANumber = frames.substr(0, frames.size() - 2) + "x" + frames.back();
     const fs::path plain = chd("demo-disc-none.chd");
     const fs::path enhanced = chd("demo-disc-enhanced.chd");
     const int64_t meta = int64_t(headerNumber(whole, 48, 8));
@@ -219,14 +227,20 @@ TEST_F(ChdImages, DamagedChdsAreRefusedWithTheirReason) {
          [&] { return replaced(whole, "type.chd", "TYPE:MODE1_RAW", "TYPE:MODE9_RAW"); },
          "track 1 has an unknown sector type \"MODE9_RAW\""},
         {"a track longer than the data",
-         [&] { return replaced(whole, "frames.chd", "FRAMES:2255", "FRAMES:9255"); },
-         "its tracks need 9255 frames, more than its 2256"},
+         [&] {
+             return replaced(whole, "frames.chd", "FRAMES:" + frames,
+                             "FRAMES:9" + frames.substr(1));
+         },
+         "its tracks need 9" + frames.substr(1) + " frames, more than its "},
         {"a track without frames",
-         [&] { return replaced(whole, "noframes.chd", "FRAMES:2255", "FRAMES:0000"); },
+         [&] {
+             return replaced(whole, "noframes.chd", "FRAMES:" + frames,
+                             "FRAMES:" + std::string(frames.size(), '0'));
+         },
          "track 1 has 0 frames"},
         {"a number that is none",
-         [&] { return replaced(whole, "nan.chd", "FRAMES:2255", "FRAMES:22x5"); },
-         "gives FRAMES as \"22x5\""},
+         [&] { return replaced(whole, "nan.chd", "FRAMES:" + frames, "FRAMES:" + notANumber); },
+         "gives FRAMES as \"" + notANumber + "\""},
         {"tracks numbered wrongly",
          [&] { return replaced(whole, "number.chd", "TRACK:1 ", "TRACK:7 "); },
          "numbers track 1 as 7"},

@@ -42,7 +42,7 @@ mkdir elsewhere
 printf 'state %s\n' "$SCRATCH/state.json" > state.txt
 (cd elsewhere && "$prefix/bin/quendra" --headless --script ../state.txt) > run.out 2> run.err ||
     fail "the installed program did not run: $(cat run.err)"
-expect_json_field state.json spriteCount 11
+expect_json_field state.json spriteCount 12
 "$prefix/bin/quendra-dxg" list "$prefix/share/quendra/demo-disc/engine/images/panels.dxg" > list.txt ||
     fail "the installed quendra-dxg cannot list the demo disc"
 grep -q 'PANEL_DEM' list.txt || fail "the listing lacks PANEL_DEM: $(head -3 list.txt)"

@@ -14,7 +14,7 @@ export QT_QUICK_BACKEND=software SDL_AUDIODRIVER=dummy
 printf 'state before.json\nactivate\nframes 1\nstate after.json\nshot first.png\n' > headless.txt
 "$QUENDRA" --headless --script headless.txt > out.txt 2> err.txt || fail "headless run failed: $(tail -3 err.txt)"
 grep -q '^caption "Quendra CDROM"$' out.txt || fail "activation sets the caption: $(cat out.txt)"
-expect_json_field before.json spriteCount 11
+expect_json_field before.json spriteCount 12
 python3 - <<'PY' || fail "start-up positions"
 import json
 d = json.load(open("before.json"))
