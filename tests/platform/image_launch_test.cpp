@@ -163,6 +163,7 @@ TEST_F(ImageLaunchTest, AShortCopyShowsNoDialogAndStartsFromTheCache) {
 // behind, and nothing starts.
 TEST_F(ImageLaunchTest, ALongCopyShowsItsProgressAndCanBeCancelled) {
     bool started = false, failed = false;
+    launch_->setProgressDelay(0);
     launch_->open(
         "BIGGAME/SETUP.EXE", [&](const ImageLaunch::Ready&) { started = true; },
         [&](const std::string&) { failed = true; });
@@ -172,6 +173,7 @@ TEST_F(ImageLaunchTest, ALongCopyShowsItsProgressAndCanBeCancelled) {
 // So does a copy of the whole disc.
 TEST_F(ImageLaunchTest, ALongCopyOfTheWholeDiscCanBeCancelled) {
     bool started = false, failed = false;
+    launch_->setProgressDelay(0);
     launch_->openWholeDisc([&](const ImageLaunch::WholeDisc&) { started = true; },
                            [&](const std::string&) { failed = true; });
     expectCancelled("the disc", started, failed);

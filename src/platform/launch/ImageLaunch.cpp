@@ -155,6 +155,10 @@ ImageLaunch::ImageLaunch(const DiscImage& image, std::string rootText, QWidget* 
     });
 }
 
+void ImageLaunch::setProgressDelay(int ms) {
+    showTimer_->setInterval(ms);
+}
+
 ImageLaunch::~ImageLaunch() {
     if (progress_)
         progress_->cancelled = true;

@@ -33,6 +33,10 @@ class ImageLaunch : public QObject {
     ImageLaunch(const DiscImage& image, std::string rootText, QWidget* window);
     ~ImageLaunch() override;
 
+    // How long work runs before its progress shows; tests that cancel a copy
+    // show it at once, so a fast machine cannot finish before it shows.
+    void setProgressDelay(int ms);
+
     // Where the copy of the name's file lies (the folder standing for the
     // disc root, and the file's path below it).
     struct Ready {
